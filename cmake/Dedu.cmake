@@ -1,0 +1,51 @@
+# Helpers shared by the folders' CMakeLists: one static library per folder, one test
+# executable per test folder.
+
+# dedu_folder_library(<target> [DEPS <targets...>])
+# Builds every .cpp of the current folder (not its sub-folders) into a static library whose
+# headers are included as "<folder>/<File>.h" from the repository root.
+function(dedu_folder_library target)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# dedu_test_folder(<name> DEPS <targets...>)
+# Files ending in _test.cpp form "<name>_tests" (label unit, no display needed); files ending
+# in _guitest.cpp form "<name>_guitests" (label gui, run under Xvfb).
+function(dedu_test_folder name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    include(GoogleTest)
+    foreach(kind test guitest)
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${kind}.cpp)
+        if(NOT sources)
+            continue()
+        endif()
+        if(kind STREQUAL "test")
+            set(exe ${name}_tests)
+            set(label unit)
+        else()
+            set(exe ${name}_guitests)
+            set(label gui)
+        endif()
+        add_executable(${exe} ${sources})
+        target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+        target_link_libraries(${exe} PRIVATE ${ARG_DEPS} dedu_testsupport GTest::gtest GTest::gmock
+                              GTest::gtest_main)
+        target_compile_definitions(${exe} PRIVATE
+            DEDU_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+        gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            PROPERTIES LABELS ${label} TIMEOUT 300)
+    endforeach()
+endfunction()
+
+# dedu_benchmark(<name> <source> DEPS <targets...>)
+function(dedu_benchmark name source)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    add_executable(bench_${name} ${source})
+    target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/bench)
+    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,81 @@
+#pragma once
+// A named node of the event tree: ordered children (not owned), a parent, and its own list of
+// timed events. An event handed to execEvent goes down to the children first (depth first,
+// limited by the hop budget), then the target's own handler runs.
+
+#include "core/Event.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EventTarget {
+public:
+    EventTarget(EventTarget* parent, std::string name);
+    EventTarget(const EventTarget&) = delete;
+    EventTarget& operator=(const EventTarget&) = delete;
+    // Deletes pending timers and their events; never the children (their owners do).
+    virtual ~EventTarget();
+
+    // The default dispatch. Overrides call it first, then switch on the event's id.
+    virtual void execEvent(Event& event);
+    // Takes the event; fireTime is an absolute clock time (0: due at the next tick); a period of
+    // 0 or less fires once. Returns the timer id, never reused within this target.
+    virtual int addTimer(std::unique_ptr<Event> event, double fireTime, double period);
+    // now: delete at once; otherwise fire once more at the next fire time, then delete.
+    virtual bool killTimer(int id, bool now);
+    // Fires this target's due timers, then ticks every child in order.
+    virtual bool tick();
+
+    void addEventTarget(EventTarget* child);
+    void removeEventTarget(EventTarget* child);
+
+    void traceEventEnd();
+    // Appends name + ":" + last-event text and name + ":" + last-tick text, as two lines, for
+    // this target and then each child, recursively.
+    void dumpStatus(std::string& text) const;
+
+    const std::string& name() const { return m_name; }
+    EventTarget* parent() const { return m_parent; }
+    const std::vector<EventTarget*>& children() const { return m_children; }
+    std::string lastEventText() const;
+    const std::string& lastTickText() const { return m_lastTickText; }
+    void setLastTickText(std::string text) { m_lastTickText = std::move(text); }
+    std::size_t timerCount() const;
+
+protected:
+    // Returns false when a fired event led to this target's deletion.
+    bool timerPass();
+
+private:
+    struct TimerRecord {
+        double fireTime {0};
+        double period {0};
+        double nextFire {0};
+        std::unique_ptr<Event> event;
+        int id {0};
+        bool firing {false};
+        bool killed {false};
+    };
+
+    // The last delivery is kept as its parts and formatted only when read: a delivery happens
+    // at every node of every event, a read only in error reports.
+    struct DeliveryTrace {
+        const char* eventName {nullptr};
+        double time {0};
+        bool ended {false};
+        double delta {0};
+    };
+
+    std::vector<EventTarget*> m_children;
+    EventTarget* m_parent {nullptr};
+    std::list<TimerRecord> m_timers;
+    int m_nextTimerId {1};
+    DeliveryTrace m_lastEvent;
+    std::string m_name;
+    std::string m_lastTickText {"no Tick"};
+    // Expires with the target, so a timer whose event led to this target's deletion does not
+    // touch the target afterwards.
+    std::shared_ptr<char> m_alive;
+};

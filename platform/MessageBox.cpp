@@ -1,0 +1,58 @@
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+std::mutex& handlerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+MessageBoxHandler& currentHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+} // namespace
+
+MessageBoxResult defaultAnswer(MessageBoxButtons buttons) {
+    switch (buttons) {
+    case MessageBoxButtons::Ok:
+    case MessageBoxButtons::OkCancel:
+        return MessageBoxResult::Ok;
+    case MessageBoxButtons::AbortRetryIgnore:
+        return MessageBoxResult::Ignore;
+    case MessageBoxButtons::YesNoCancel:
+    case MessageBoxButtons::YesNo:
+        return MessageBoxResult::Yes;
+    case MessageBoxButtons::RetryCancel:
+        return MessageBoxResult::Cancel;
+    }
+    return MessageBoxResult::Ok;
+}
+
+MessageBoxResult messageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
+                            MessageBoxIcon icon) {
+    MessageBoxHandler handler;
+    {
+        const std::lock_guard lock(handlerMutex());
+        handler = currentHandler();
+    }
+    if (handler) {
+        return handler(MessageBoxRequest {text, caption, buttons, icon});
+    }
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    return defaultAnswer(buttons);
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    const std::lock_guard lock(handlerMutex());
+    return std::exchange(currentHandler(), std::move(handler));
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/Random.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+// A linear congruential generator: cheap, deterministic for a seed, and the upper bits give the
+// 15-bit values. The state is atomic so download workers may draw numbers too.
+std::atomic<std::uint32_t> state {1};
+
+} // namespace
+
+int random15() {
+    std::uint32_t current = state.load(std::memory_order_relaxed);
+    std::uint32_t next = 0;
+    do {
+        next = current * 214013u + 2531011u;
+    } while (!state.compare_exchange_weak(current, next, std::memory_order_relaxed));
+    return static_cast<int>((next >> 16) & 0x7fffu);
+}
+
+void seedRandom(unsigned int seed) {
+    state.store(seed, std::memory_order_relaxed);
+}
+
+} // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the registered benchmarks and ends the output with one line comparing two of them:
-// "<label> ratio: X", X being the time per iteration of the first over the second.
+// "<label> ratio: X", X being the time per iteration of the first over the second (the best of
+// the repetitions when --benchmark_repetitions is given).
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                // With repetitions, the best run: the least disturbed by the rest of the machine.
+                const double t = run.GetAdjustedRealTime();
+                const auto [it, fresh] = times.emplace(run.run_name.function_name, t);
+                if (!fresh && t < it->second) {
+                    it->second = t;
+                }
             }
         }
     }

@@ -14,13 +14,20 @@ namespace {
 constexpr int targetCount = 1000;
 constexpr int fanOut = 10;
 
+int g_handled = 0;
+
+// A typical handler: the base dispatch, then a switch on the id; most targets handle few events.
 class BenchTarget : public EventTarget {
 public:
     BenchTarget(EventTarget* parent) : EventTarget(parent, "BenchTarget") {}
     void execEvent(Event& event) override {
         EventTarget::execEvent(event);
-        if (event.getId() == 7) {
-            ++handled;
+        switch (event.getId()) {
+        case 7:
+            ++g_handled;
+            break;
+        default:
+            break;
         }
     }
     // The bare walk: the same tree, one virtual call per node, nothing else.
@@ -30,7 +37,6 @@ public:
             static_cast<BenchTarget*>(child)->visit(count);
         }
     }
-    int handled {0};
 };
 
 class BenchEv : public Event {
@@ -58,7 +64,7 @@ void BM_Dispatch(benchmark::State& state) {
     for (auto _ : state) {
         tree.nodes[0]->execEvent(event);
     }
-    benchmark::DoNotOptimize(tree.nodes[0]->handled);
+    benchmark::DoNotOptimize(g_handled);
 }
 BENCHMARK(BM_Dispatch);
 

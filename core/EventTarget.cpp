@@ -37,26 +37,25 @@ EventTarget::EventTarget(EventTarget* parent, std::string name)
 
 EventTarget::~EventTarget() = default;
 
-void EventTarget::execEvent(Event& event) {
-    event.execute();
-    const std::int32_t budget = event.hopBudget();
-    if (budget < 0) {
-        return;
-    }
-    const HopBudgetScope scope(event, budget);
+void EventTarget::passOn(Event& event, std::int32_t budget) {
     if (event.hasTargets() && !event.routed()) {
+        const HopBudgetScope scope(event, budget);
         event.send();
         return;
     }
-    if (m_children.empty()) {
-        return;
+    if (!m_children.empty()) {
+        deliverToChildren(event, budget);
     }
+}
+
+void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
+    const HopBudgetScope scope(event, budget);
     const char* eventName = event.getName();
     const Clock& clock = theClock();
     // By position, re-reading the size: handlers may add or remove children meanwhile.
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         EventTarget* child = m_children[i];
-        child->m_lastEvent = DeliveryTrace {eventName, clock.time(), false, 0};
+        child->m_lastEvent = DeliveryTrace {eventName, clock.time(), 0, false};
         child->execEvent(event);
         // A child removed during its own delivery gets nothing more, not even the end mark.
         if (i < m_children.size() && m_children[i] == child) {

@@ -19,7 +19,15 @@ public:
     virtual ~EventTarget();
 
     // The default dispatch. Overrides call it first, then switch on the event's id.
-    virtual void execEvent(Event& event);
+    virtual void execEvent(Event& event) {
+        event.execute();
+        const std::int32_t budget = event.hopBudget();
+        // Most targets are leaves reached without explicit receivers: they pass nothing on, so
+        // this stays inline in every handler and skips the budget bookkeeping.
+        if (budget >= 0 && (!m_children.empty() || event.hasTargets())) {
+            passOn(event, budget);
+        }
+    }
     // Takes the event; fireTime is an absolute clock time (0: due at the next tick); a period of
     // 0 or less fires once. Returns the timer id, never reused within this target.
     virtual int addTimer(std::unique_ptr<Event> event, double fireTime, double period);
@@ -49,6 +57,9 @@ protected:
     bool timerPass();
 
 private:
+    void passOn(Event& event, std::int32_t budget);
+    void deliverToChildren(Event& event, std::int32_t budget);
+
     struct TimerRecord {
         double fireTime {0};
         double period {0};
@@ -64,15 +75,17 @@ private:
     struct DeliveryTrace {
         const char* eventName {nullptr};
         double time {0};
-        bool ended {false};
         double delta {0};
+        bool ended {false};
     };
 
+    // The children and the delivery trace come first: together with the vtable pointer they
+    // fill one cache line, which is all a delivery touches on each target it passes.
     std::vector<EventTarget*> m_children;
+    DeliveryTrace m_lastEvent;
     EventTarget* m_parent {nullptr};
     std::list<TimerRecord> m_timers;
     int m_nextTimerId {1};
-    DeliveryTrace m_lastEvent;
     std::string m_name;
     std::string m_lastTickText {"no Tick"};
     // Expires with the target, so a timer whose event led to this target's deletion does not

@@ -1,0 +1,195 @@
+#include "core/GlobalControl.h"
+
+#include "core/Clock.h"
+#include "core/GameRegistry.h"
+#include "core/StandInTarget.h"
+
+namespace {
+
+GlobalControl* g_globalControl = nullptr;
+
+std::unique_ptr<EventTarget> make(const GlobalControlComponents::Maker& maker, GlobalControl& root,
+                                  const char* standInName) {
+    if (maker) {
+        return maker(root);
+    }
+    return std::make_unique<StandInTarget>(&root, standInName);
+}
+
+} // namespace
+
+GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents& components)
+    : EventTarget(parent, "GlobalControl"), m_uiThread(std::this_thread::get_id()) {
+    // Each component may read the slots made before it, so they are filled one by one.
+    m_wubker = make(components.wubker, *this, "Wubker");
+    addEventTarget(m_wubker.get());
+    m_localDb = make(components.localDb, *this, "LocalDb");
+    addEventTarget(m_localDb.get());
+    m_downloader = make(components.downloader, *this, "Downloader");
+    addEventTarget(m_downloader.get());
+    m_agentHandler = make(components.agentHandler, *this, "C3RIdazuHandler");
+    addEventTarget(m_agentHandler.get());
+    m_guiEventTarget = make(components.guiEventTarget, *this, "GUIEventTarget");
+    addEventTarget(m_guiEventTarget.get());
+    g_globalControl = this;
+    probePerformanceCounter();
+}
+
+GlobalControl::~GlobalControl() {
+    // The components go in this order; each leaves the children first so that nothing
+    // delivered from a destructor reaches a deleted target.
+    for (std::unique_ptr<EventTarget>* owned :
+         {&m_wubker, &m_agentHandler, &m_guiEventTarget, &m_downloader, &m_localDb, &m_tutorial}) {
+        if (*owned) {
+            removeEventTarget(owned->get());
+            owned->reset();
+        }
+    }
+    {
+        const std::lock_guard lock(m_postedMutex);
+        m_posted.clear();
+    }
+    if (g_globalControl == this) {
+        g_globalControl = nullptr;
+    }
+}
+
+GlobalControl* GlobalControl::current() {
+    return g_globalControl;
+}
+
+void GlobalControl::execEvent(Event& event) {
+    EventTarget::execEvent(event);
+}
+
+int GlobalControl::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {
+    if (!onUserInterfaceThread()) {
+        postFromWorker(std::move(event), PostReceiver::Root, fireTime, period);
+        return 0;
+    }
+    return EventTarget::addTimer(std::move(event), fireTime, period);
+}
+
+bool GlobalControl::tick() {
+    drainWorkerQueue();
+    return EventTarget::tick();
+}
+
+void GlobalControl::postFromWorker(std::unique_ptr<Event> event, PostReceiver receiver,
+                                   std::optional<double> fireTime, double period) {
+    if (!event) {
+        return;
+    }
+    PostedEvent posted {std::move(event), receiver, 0, fireTime, period};
+    if (receiver == PostReceiver::RunningGame) {
+        posted.gameSerial = runningGameSerial();
+    }
+    const std::lock_guard lock(m_postedMutex);
+    m_posted.push_back(std::move(posted));
+}
+
+void GlobalControl::drainWorkerQueue() {
+    std::vector<PostedEvent> batch;
+    {
+        const std::lock_guard lock(m_postedMutex);
+        batch.swap(m_posted);
+    }
+    for (PostedEvent& posted : batch) {
+        EventTarget* receiver = this;
+        if (posted.receiver == PostReceiver::RunningGame) {
+            GameRegistry* game = runningGame();
+            // Posted while no game ran, or for a game that has since ended: nobody to deliver to.
+            if (game == nullptr || posted.gameSerial == 0 || posted.gameSerial != runningGameSerial()) {
+                continue;
+            }
+            receiver = &game->gameRoot();
+        }
+        if (posted.fireTime) {
+            if (receiver == this) {
+                EventTarget::addTimer(std::move(posted.event), *posted.fireTime, posted.period);
+            } else {
+                receiver->addTimer(std::move(posted.event), *posted.fireTime, posted.period);
+            }
+        } else {
+            receiver->execEvent(*posted.event);
+        }
+    }
+}
+
+EventTarget* GlobalControl::slot(Receiver receiver) const {
+    switch (receiver) {
+    case Receiver::Wubker:
+        return m_wubker.get();
+    case Receiver::LocalDb:
+        return m_localDb.get();
+    case Receiver::GUIEventTarget:
+        return m_guiEventTarget.get();
+    case Receiver::C3RIdazuHandler:
+        return m_agentHandler.get();
+    case Receiver::MultiplayerClient:
+        return m_multiplayerClient;
+    case Receiver::CurrentModule:
+        return m_currentModule;
+    case Receiver::Tutorial:
+        return m_tutorial.get();
+    default:
+        return nullptr; // game slots are the running game's
+    }
+}
+
+void GlobalControl::setActiveModule(EventTarget* module) {
+    if (m_currentModule != nullptr) {
+        removeEventTarget(m_currentModule);
+    }
+    m_currentModule = module;
+    if (module != nullptr) {
+        addEventTarget(module);
+    }
+}
+
+void GlobalControl::setTutorial(std::unique_ptr<EventTarget> tutorial) {
+    if (m_tutorial) {
+        removeEventTarget(m_tutorial.get());
+    }
+    m_tutorial = std::move(tutorial);
+    if (m_tutorial) {
+        addEventTarget(m_tutorial.get());
+    }
+}
+
+void GlobalControl::resetCurrentLevel() {
+    if (m_maxLevel > 0) {
+        m_currentLevel = m_maxLevel;
+    }
+}
+
+int GlobalControl::nextLevel() {
+    ++m_currentLevel;
+    if (m_currentLevel < m_maxLevel) {
+        return 0;
+    }
+    if (m_maxLevel > 0) {
+        m_currentLevel = m_maxLevel;
+    }
+    return m_currentLevel == 1 ? 3 : 1;
+}
+
+int GlobalControl::previousLevel() {
+    --m_currentLevel;
+    if (m_currentLevel > 1) {
+        return 0;
+    }
+    m_currentLevel = 1;
+    return m_maxLevel == 1 ? 3 : 2;
+}
+
+int GlobalControl::levelStatus() const {
+    return (m_currentLevel == m_maxLevel ? 1 : 0) + (m_currentLevel == 1 ? 2 : 0);
+}
+
+std::string GlobalControl::formatWubIdForPost(const std::string& id, const std::string& account) {
+    if (id.rfind("1-", 0) == 0) {
+        return "L-" + account.substr(0, 10) + "-" + id;
+    }
+    return id;
+}

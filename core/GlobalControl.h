@@ -1,0 +1,109 @@
+#pragma once
+// The root of the event-target tree and the registry of the hub's main components. Exactly one
+// exists while the program runs; event constructors read its slots to address their receivers.
+// Worker threads hand events over through postFromWorker (or addTimer), never delivering them.
+
+#include "core/EventCatalogue.h"
+#include "core/EventTarget.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class GlobalControl;
+
+// Makers of the main components that live in later subsystems. A maker left empty gives a
+// stand-in target with the component's name.
+struct GlobalControlComponents {
+    using Maker = std::function<std::unique_ptr<EventTarget>(GlobalControl&)>;
+    Maker wubker;
+    Maker localDb;
+    Maker downloader;
+    Maker agentHandler;
+    Maker guiEventTarget;
+};
+
+class GlobalControl : public EventTarget {
+public:
+    enum class PostReceiver { Root, RunningGame };
+
+    explicit GlobalControl(EventTarget* parent, const GlobalControlComponents& components = {});
+    ~GlobalControl() override;
+
+    // The one instance, or nullptr before start-up made it and after shutdown deleted it.
+    static GlobalControl* current();
+
+    void execEvent(Event& event) override;
+    // From a thread other than the one that made the root, the event goes through the worker
+    // hand-off and 0 is returned (no timer exists yet to name).
+    int addTimer(std::unique_ptr<Event> event, double fireTime, double period) override;
+    // Drains the worker hand-off, then fires due timers and ticks the tree.
+    bool tick() override;
+
+    // The only operation other threads may call. Without a fire time the event is delivered
+    // through the receiver's execEvent at the root's next tick; with one it is put on the
+    // receiver's timer list then. An event for the running game reaches only the game that ran
+    // when it was posted.
+    void postFromWorker(std::unique_ptr<Event> event, PostReceiver receiver = PostReceiver::Root,
+                        std::optional<double> fireTime = std::nullopt, double period = 0);
+
+    // Registry slots.
+    EventTarget* slot(Receiver receiver) const;
+    EventTarget* wubker() const { return m_wubker.get(); }
+    EventTarget* localDb() const { return m_localDb.get(); }
+    EventTarget* downloader() const { return m_downloader.get(); }
+    EventTarget* agentHandler() const { return m_agentHandler.get(); }
+    EventTarget* guiEventTarget() const { return m_guiEventTarget.get(); }
+    EventTarget* multiplayerClient() const { return m_multiplayerClient; }
+    void setMultiplayerClient(EventTarget* client) { m_multiplayerClient = client; }
+    EventTarget* currentModule() const { return m_currentModule; }
+    // Replaces the current module among the children; the main frame owns modules.
+    void setActiveModule(EventTarget* module);
+    EventTarget* tutorial() const { return m_tutorial.get(); }
+    void setTutorial(std::unique_ptr<EventTarget> tutorial);
+
+    // Arena level counters.
+    int currentLevel() const { return m_currentLevel; }
+    int maxLevel() const { return m_maxLevel; }
+    void setLevels(int current, int max) {
+        m_currentLevel = current;
+        m_maxLevel = max;
+    }
+    void resetCurrentLevel();
+    int nextLevel();
+    int previousLevel();
+    int levelStatus() const;
+
+    static std::string formatWubIdForPost(const std::string& id, const std::string& account);
+
+private:
+    struct PostedEvent {
+        std::unique_ptr<Event> event;
+        PostReceiver receiver {PostReceiver::Root};
+        std::uint64_t gameSerial {0};
+        std::optional<double> fireTime;
+        double period {0};
+    };
+
+    void drainWorkerQueue();
+    bool onUserInterfaceThread() const { return std::this_thread::get_id() == m_uiThread; }
+
+    std::unique_ptr<EventTarget> m_wubker;
+    std::unique_ptr<EventTarget> m_localDb;
+    std::unique_ptr<EventTarget> m_agentHandler;
+    EventTarget* m_multiplayerClient {nullptr};
+    std::unique_ptr<EventTarget> m_downloader;
+    std::unique_ptr<EventTarget> m_guiEventTarget;
+    EventTarget* m_currentModule {nullptr};
+    std::unique_ptr<EventTarget> m_tutorial;
+    int m_currentLevel {1};
+    int m_maxLevel {1};
+
+    std::thread::id m_uiThread;
+    std::mutex m_postedMutex;
+    std::vector<PostedEvent> m_posted;
+};

@@ -14,7 +14,8 @@ namespace platform {
 // first line of a key win, as on Windows. Any other line (blank, no "=", comment) is kept as it is.
 //
 // Reads stat the file each time and reuse the parsed file while its identity, modification time
-// and size are unchanged; every write through this class drops the parsed copies.
+// and size are unchanged; every write through this class drops the parsed copies. One object
+// belongs to one thread at a time; objects in different threads may share a file.
 class PrivateProfile {
 public:
     // The path may use '\' and any letter case (see platform::fs::resolvePath).

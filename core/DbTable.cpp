@@ -86,8 +86,20 @@ std::unordered_map<std::string, std::string> readSection(const std::string& path
     return keys;
 }
 
+// ASCII case-insensitive, inline: column lookups run for every value read.
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-    return platform::fs::equalsIgnoringCase(a, b);
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && (a[i] | 0x20) != (b[i] | 0x20)) {
+            return false;
+        }
+        if (a[i] != b[i] && ((a[i] | 0x20) < 'a' || (a[i] | 0x20) > 'z')) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -150,28 +162,23 @@ DbTable::Line DbTable::readRawLine(const std::string& text, std::size_t pos) {
     line.start = pos;
     const std::size_t size = text.size();
     const char* data = text.data();
-    for (std::size_t i = pos; i < size; ++i) {
-        const char c = data[i];
-        if (c == '\r') {
-            line.end = i;
-            if (i + 1 < size) {
-                line.next = i + 2;
-                line.ending = 2;
-            } else {
-                line.next = size;
-                line.ending = 1;
-            }
-            return line;
-        }
-        if (c == '\n') {
-            line.end = i + 1;
-            line.next = i + 1;
-            line.ending = 2;
-            return line;
-        }
+    // Tables are scanned whole for every lookup: search with memchr rather than byte by byte.
+    const auto* lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+    const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(lf - data) : size;
+    const auto* cr = static_cast<const char*>(std::memchr(data + pos, '\r', lfAt - pos));
+    if (cr != nullptr) {
+        const std::size_t crAt = static_cast<std::size_t>(cr - data);
+        line.end = crAt;
+        line.next = crAt + 1 < size ? crAt + 2 : size;
+        line.ending = crAt + 1 < size ? 2 : 1;
+    } else if (lf != nullptr) {
+        line.end = lfAt + 1;
+        line.next = lfAt + 1;
+        line.ending = 2;
+    } else {
+        line.end = size;
+        line.next = size;
     }
-    line.end = size;
-    line.next = size;
     return line;
 }
 
@@ -281,7 +288,7 @@ int DbTable::countMatching() {
 
 // ---- values ----
 
-std::string DbTable::getField(const std::string& name) const {
+const std::string& DbTable::getField(const std::string& name) const {
     const int index = columnIndex(name);
     if (index < 0) {
         throw Exception(name + ": getField wrong parameter to table:" + m_dataPath);

@@ -31,7 +31,7 @@ public:
     // Rewrites every record whose column equals value with the current values, then saveEnciphered.
     void updateWhere(const std::string& column, const std::string& value) override;
     // Throws Exception for a name that is not a column.
-    std::string getField(const std::string& name) const override;
+    const std::string& getField(const std::string& name) const override;
     int countMatching() override;
     // Removes every record that matches the current filter (all records for an empty filter
     // column; the header line always stays), then saveEnciphered.

@@ -15,7 +15,7 @@ public:
     void setField(const std::string& name, int value) { setField(name, std::to_string(value)); }
     virtual void setField(const std::string& name, const std::string& value) = 0;
     virtual void updateWhere(const std::string& column, const std::string& value) = 0;
-    virtual std::string getField(const std::string& name) const = 0;
+    virtual const std::string& getField(const std::string& name) const = 0;
     virtual int countMatching() = 0;
     virtual void deleteMatching() = 0;
     virtual std::string getPath() const { return m_tableName; }

@@ -14,7 +14,6 @@ using testsupport::writeFile;
 namespace {
 
 // The demo installation's schema, in the repository's content folder.
-// The demo installation's schema, in the repository's content folder.
 const std::filesystem::path installedSchema =
     (std::filesystem::path(DEDU_TEST_FIXTURES) / "../../../content/schema.ini").lexically_normal();
 

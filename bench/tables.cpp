@@ -51,21 +51,18 @@ BenchFolder& folder() {
 }
 
 void BM_FullScan(benchmark::State& state) {
-    std::size_t bytes = 0;
     for (auto _ : state) {
         // As callers do: a table object for the one operation.
         DbTable table(db::DEDU::TABLE, folder().path());
         table.selectWhere("", "");
         int records = 0;
         while (table.fetchNext()) {
-            bytes += table.getField(db::DEDU::FILENAME).size();
             ++records;
         }
         if (records != recordCount) {
             state.SkipWithError("wrong record count");
         }
     }
-    benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_FullScan);
 

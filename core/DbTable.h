@@ -5,7 +5,9 @@
 #include "core/Table.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,7 +30,8 @@ public:
     using Table::setField;
     // Sets the named column's value; a name that is not a column is ignored.
     void setField(const std::string& name, const std::string& value) override;
-    // Rewrites every record whose column equals value with the current values, then saveEnciphered.
+    // Rewrites every record whose column equals value with the current values, which stay
+    // current; then saveEnciphered.
     void updateWhere(const std::string& column, const std::string& value) override;
     // Throws Exception for a name that is not a column.
     const std::string& getField(const std::string& name) const override;
@@ -38,7 +41,7 @@ public:
     void deleteMatching() override;
     std::string getPath() const override { return m_dataPath; }
 
-    const std::string& valueAt(std::size_t i) const { return m_columns.at(i).second; }
+    const std::string& valueAt(std::size_t i) const;
     const std::string& nameAt(std::size_t i) const { return m_columns.at(i).first; }
     void clearValues();
     int columnCount() const { return static_cast<int>(m_columns.size()); }
@@ -60,29 +63,43 @@ private:
         std::size_t next {0};  // first byte of the following line
         // How the line ended: 0 at the end of the file, 1 a lone CR there, 2 a full line end.
         int ending {0};
+        std::size_t commas {0};
     };
 
     // Reads the raw line at pos of text; a CR ends it and the byte after it is taken as its LF, a
     // LF without CR ends it too but stays in the text.
     static Line readRawLine(const std::string& text, std::size_t pos);
-    // Splits a line into the current values; answers false at the end of the table (the end of
-    // the file or an empty line). More values than columns: std::out_of_range.
-    bool readLine(const std::string& text, std::size_t& pos);
+    // Makes the next line of the snapshot the current record; answers false at the end of the
+    // table (the end of the file or an empty line). More values than columns: std::out_of_range.
+    bool readLine();
     void splitIntoValues(const char* begin, const char* end);
+    // Value i of the current line, without its quotes, read straight from the snapshot.
+    std::string_view tokenAt(std::size_t i) const;
+    // The current values are taken from the line only when they are read: a scan then costs
+    // little more than reading the file.
+    void materialize(std::size_t i) const;
+    void materializeAll() const;
     bool matchesFilter() const;
     // Index of the named column ignoring case, or -1.
     int columnIndex(const std::string& name) const;
     // The current values as one record line; refuses a value the format cannot hold.
     std::string recordLine() const;
     void requireWritable(const char* operation) const;
+    std::string filePath() const;
     void loadSnapshot();
     void writeData(const std::string& content);
     void saveEncipheredLocked();
 
     std::string m_dataPath;
+    std::string m_filePath; // m_dataPath as found on disk
     std::string m_filterColumn;
     std::string m_filterValue;
-    std::vector<std::pair<std::string, std::string>> m_columns;
+    // The columns with the current values; a value whose bit is set in m_pending is still only
+    // in the current line of the snapshot.
+    mutable std::vector<std::pair<std::string, std::string>> m_columns;
+    mutable std::uint64_t m_pending {0};
+    std::size_t m_lineStart {0};
+    std::size_t m_lineEnd {0};
     // The file's content as last read or written, and the reading position in it.
     std::string m_snapshot;
     std::size_t m_position {0};

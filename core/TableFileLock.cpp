@@ -80,25 +80,30 @@ std::string TableFileLock::readAll() const {
     if (m_fd < 0) {
         return content;
     }
+    // Straight into the string, sized from the file: tables are read whole for every operation.
     struct stat info {};
-    if (::fstat(m_fd, &info) == 0 && info.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[64 * 1024];
-    off_t offset = 0;
+    std::size_t capacity =
+        ::fstat(m_fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    content.resize(capacity + 1);
+    std::size_t length = 0;
     for (;;) {
-        const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, offset);
+        if (length == content.size()) {
+            content.resize(content.size() * 2);
+        }
+        const ssize_t got =
+            ::pread(m_fd, content.data() + length, content.size() - length, static_cast<off_t>(length));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             throw Exception::fromSystemCode(m_path, errno);
         }
-        if (got == 0) {
-            break;
+        const auto requested = content.size() - length;
+        length += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < requested) {
+            break; // a regular file reads short only at its end
         }
-        content.append(buffer, static_cast<std::size_t>(got));
-        offset += got;
     }
+    content.resize(length);
     return content;
 }

@@ -220,6 +220,22 @@ TEST_F(DbTableTest, UpdateWhereLongerAndShorterKeepsTheFollowingLines) {
     }
 }
 
+TEST_F(DbTableTest, FetchedRecordChangedInOneFieldIsWrittenBackWhole) {
+    // The usual pattern: read a record, change one value, write it back or append it.
+    writeTable("DEDU", std::string(header) +
+                           "\"1\",\"a.wub\",\"7\",\"u\",\"c\"\r\n\"2\",\"b.wub\",\"8\",\"\",\"c\"\r\n");
+    DbTable t("DEDU", folder());
+    t.selectWhere("ID", "1");
+    ASSERT_TRUE(t.fetchNext());
+    t.setField("LOCATION", "s");
+    t.updateWhere("ID", "1");
+    t.setField("ID", "3");
+    t.addRecord();
+    EXPECT_EQ(table(), std::string(header) +
+                           "\"1\",\"a.wub\",\"7\",\"u\",\"s\"\r\n\"2\",\"b.wub\",\"8\",\"\",\"c\"\r\n"
+                           "\"3\",\"a.wub\",\"7\",\"u\",\"s\"\r\n");
+}
+
 TEST_F(DbTableTest, UpdateWhereReplacesALineNotInTheSystemsOwnForm) {
     // Unquoted values and spaces: the parsed values are shorter than the line on disk.
     writeTable("DEDU", std::string(header) + " 1 , a.wub , 7 ,,\r\n\"2\",\"b\",\"8\",\"\",\"c\"\r\n");

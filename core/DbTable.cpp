@@ -6,18 +6,19 @@
 #include "core/TableFileLock.h"
 #include "platform/FileSystem.h"
 
-#include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -209,8 +210,8 @@ std::string DbTable::filePath() const {
 
 // Inlined: returning the line through memory from a call stalls the scan on every record.
 [[gnu::always_inline]] inline DbTable::Line DbTable::readRawLine(const std::string& text, std::size_t pos) {
-    // Every lookup scans the whole table, so the scan looks at 16 bytes at a time for the line end
-    // and counts the commas on the way.
+    // Every lookup scans the whole table, so the scan compares many bytes at a time for the line
+    // end and counts the commas on the way (they tell whether the line has too many values).
     Line line;
     line.start = pos;
     const std::size_t size = text.size();

@@ -134,10 +134,24 @@ TEST_F(DbTableTest, LineAndTokenRules) {
 }
 
 TEST_F(DbTableTest, MoreValuesThanColumnsIsOutOfRange) {
-    writeTable("PAIRS", "k,v\r\n\"1\",\"2\",\"3\"\r\n");
+    const std::string longValue(150, 'x'); // commas far into a line and across several lines
+    for (const std::string& records :
+         {std::string("\"1\",\"2\",\"3\"\r\n"),
+          "\"" + longValue + "\",\"" + longValue + "\"\r\n\"1\",\"" + longValue + "\",\"3\"\r\n"}) {
+        writeTable("PAIRS", "k,v\r\n" + records + "\"end\",\"\"\r\n");
+        DbTable t("PAIRS", folder());
+        ASSERT_TRUE(t.selectWhere("", ""));
+        EXPECT_THROW(while (t.fetchNext()) {}, std::out_of_range);
+    }
+    // The same long values within the column count read whole.
+    writeTable("PAIRS", "k,v\r\n\"" + longValue + "\",\"" + longValue + "2\"\r\n\"b\",\"c\"\r\n");
     DbTable t("PAIRS", folder());
-    ASSERT_TRUE(t.selectWhere("", ""));
-    EXPECT_THROW(t.fetchNext(), std::out_of_range);
+    t.selectWhere("", "");
+    ASSERT_TRUE(t.fetchNext());
+    EXPECT_EQ(t.getField("VALUE"), longValue + "2");
+    ASSERT_TRUE(t.fetchNext());
+    EXPECT_EQ(t.getField("KEY"), "b");
+    EXPECT_FALSE(t.fetchNext());
 }
 
 TEST_F(DbTableTest, ShortLineLeavesTheRemainingColumnsEmpty) {

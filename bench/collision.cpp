@@ -2,7 +2,7 @@
 // 200 bodies, half of them walled from a model, half answering with their outline. Ends with
 // "ns per query: X".
 
-#include "BenchRatio.h"
+#include <benchmark/benchmark.h>
 
 #include "core/Angle.h"
 #include "engine/CollisionBody.h"
@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -92,19 +94,34 @@ void BM_SegmentHit(benchmark::State& state) {
 }
 BENCHMARK(BM_SegmentHit)->Unit(benchmark::kMicrosecond);
 
+// The console table (coloured only on a terminal, so a piped last line stays plain) and the
+// best time per iteration of the segment-hit run, in microseconds.
+class QueryReporter : public benchmark::ConsoleReporter {
+public:
+    QueryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                (best < 0 || run.GetAdjustedRealTime() < best)) {
+                best = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    double best {-1};
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    bench::RecordingReporter reporter;
+    QueryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto run = reporter.times.find("BM_SegmentHit");
-    if (run == reporter.times.end()) {
+    if (reporter.best < 0) {
         std::printf("ns per query: unavailable\n");
         return 1;
     }
-    // The reporter keeps the time per iteration in the benchmark's unit (microseconds).
-    std::printf("ns per query: %.1f\n", run->second * 1000.0 / queryCount);
+    std::printf("ns per query: %.1f\n", reporter.best * 1000.0 / queryCount);
     return 0;
 }

@@ -174,7 +174,7 @@ TEST(Dib, SavingRefusesWhatItCannotWrite) {
     coreHeader.setField32(0, 12);
     EXPECT_EQ(saveDibFile(&coreHeader, dir.file("b.bmp")), -1);
     Dib shortBlock = dib;
-    shortBlock.block().resize(shortBlock.block().size() - 1);
+    shortBlock.block().pop_back();
     EXPECT_EQ(saveDibFile(&shortBlock, dir.file("c.bmp")), -1);
     EXPECT_EQ(saveDibFile(&dib, dir.file("missing-folder/d.bmp")), -1);
 }

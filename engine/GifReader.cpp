@@ -152,19 +152,25 @@ int GifReader::readLzwByte() {
         // the table loops through several entries, which only a corrupt file builds.
         constexpr int stackLimit = static_cast<int>(std::tuple_size_v<decltype(m_stack)>);
         if (code >= m_nextCode) {
-            m_stack[static_cast<std::size_t>(m_stackSize++)] = m_firstCode;
+            m_stack[static_cast<std::size_t>(m_stackSize++)] = static_cast<std::uint16_t>(m_firstCode);
             code = m_oldCode;
         }
+        // Unwinding is the hot loop: locals keep the stack position out of memory.
+        int stackSize = m_stackSize;
+        std::uint16_t* const stack = m_stack.data();
+        const std::uint16_t* const prefix = m_prefix.data();
+        const std::uint8_t* const suffix = m_suffix.data();
         while (code >= m_clearCode) {
-            if (code >= lzwTableSize || m_stackSize >= stackLimit - 1 ||
-                code == m_prefix[static_cast<std::size_t>(code)]) {
+            if (code >= lzwTableSize || stackSize >= stackLimit - 1 || code == prefix[code]) {
+                m_stackSize = stackSize;
                 return -1;
             }
-            m_stack[static_cast<std::size_t>(m_stackSize++)] = m_suffix[static_cast<std::size_t>(code)];
-            code = m_prefix[static_cast<std::size_t>(code)];
+            stack[stackSize++] = suffix[code];
+            code = prefix[code];
         }
+        m_stackSize = stackSize;
         m_firstCode = m_suffix[static_cast<std::size_t>(code)];
-        m_stack[static_cast<std::size_t>(m_stackSize++)] = m_firstCode;
+        m_stack[static_cast<std::size_t>(m_stackSize++)] = static_cast<std::uint16_t>(m_firstCode);
         if (m_nextCode < lzwTableSize) {
             m_prefix[static_cast<std::size_t>(m_nextCode)] =
                 static_cast<std::uint16_t>(m_oldCode >= 0 && m_oldCode < lzwTableSize ? m_oldCode : 0);
@@ -203,7 +209,13 @@ bool GifReader::readGifImage(std::uint8_t* pixels, int width, int height, const 
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     std::uint8_t* row = pixels;
     int value = 0;
-    while ((value = readLzwByte()) >= 0) {
+    for (;;) {
+        // Bytes already unwound onto the stack are taken here without a call.
+        if (m_stackSize > 0) {
+            value = m_stack[static_cast<std::size_t>(--m_stackSize)];
+        } else if ((value = readLzwByte()) < 0) {
+            break;
+        }
         if (value < 256) {
             const auto& color = map[static_cast<std::size_t>(value)];
             std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;

@@ -55,7 +55,7 @@ private:
     // LZW tables and the output stack.
     std::array<std::uint16_t, lzwTableSize> m_prefix {};
     std::array<std::uint8_t, lzwTableSize> m_suffix {};
-    std::array<int, lzwTableSize * 2> m_stack {};
+    std::array<std::uint16_t, lzwTableSize * 2> m_stack {};
     int m_stackSize {0};
     bool m_fresh {false};
     int m_setCodeSize {0};

@@ -80,10 +80,6 @@ public:
 
     static std::string formatWubIdForPost(const std::string& id, const std::string& account);
 
-    // The installation folder; received packages are stored there.
-    const std::string& installPath() const { return m_installPath; }
-    void setInstallPath(std::string path) { m_installPath = std::move(path); }
-
 private:
     struct PostedEvent {
         std::unique_ptr<Event> event;
@@ -106,7 +102,6 @@ private:
     std::unique_ptr<EventTarget> m_tutorial;
     int m_currentLevel {1};
     int m_maxLevel {1};
-    std::string m_installPath;
 
     std::thread::id m_uiThread;
     std::mutex m_postedMutex;

@@ -212,7 +212,7 @@ TEST_F(TravellingPackage, ExchangedPackageArrivesAsTempWbpInTheInstallFolder) {
     const std::filesystem::path install = dir.path() / "install";
     std::filesystem::create_directory(install);
     GlobalControl root(nullptr);
-    root.setInstallPath(install.string());
+    root.setPaths(install.string(), install.string());
     RemoteExchangeDeduEv received;
     ASSERT_TRUE(received.deserialize(wire));
     EXPECT_EQ(received.getString(), (install / "temp.wbp").string());

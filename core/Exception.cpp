@@ -1,5 +1,7 @@
 #include "core/Exception.h"
 
+#include "core/TextLimit.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -21,19 +23,21 @@ std::string systemMessage(int code) {
 } // namespace
 
 Exception::Exception(const std::string& message, std::int32_t code)
-    : m_text(message.substr(0, maxMessage)), m_code(code) {}
+    : m_text(cutToLength(message, maxMessage)), m_code(code) {}
 
 Exception Exception::fromSystemCode(const std::string& name, int systemCode) {
     Exception e;
-    e.m_text = systemMessage(systemCode);
-    e.m_text += " : ";
-    e.m_text += name;
-    if (e.m_text.size() > maxText) {
-        e.m_text.resize(maxText);
-    }
+    e.m_text = cutToLength(systemMessage(systemCode) + " : " + name, maxText);
     return e;
 }
 
 std::string locatedError(const std::string& source, int line, const std::string& text) {
-    return "Error at " + source + "/" + std::to_string(line) + ":" + text;
+    std::string name = source;
+    if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) {
+        name.erase(0, slash + 1);
+    }
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+        name.erase(dot);
+    }
+    return "Error at " + name + "/" + std::to_string(line) + ":" + text;
 }

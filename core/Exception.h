@@ -13,7 +13,7 @@ public:
     // Keeps at most the first 1023 characters of the message.
     explicit Exception(const std::string& message, std::int32_t code = 0);
     // The system's text for the error number, or "Unknown error, code = 0x<hex>", then " : "
-    // and the name; at most 1535 characters in all.
+    // and the name; at most 1535 characters in all; code 0.
     static Exception fromSystemCode(const std::string& name, int systemCode);
 
     const std::string& text() const { return m_text; }
@@ -28,5 +28,5 @@ private:
 };
 
 // "Error at " + source + "/" + line + ":" + text, run together: the located error text of the
-// throwers. Source is the file name without its extension.
+// throwers. Source is the file name without folders and extension, so __FILE__ may be passed.
 std::string locatedError(const std::string& source, int line, const std::string& text);

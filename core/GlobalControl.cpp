@@ -1,8 +1,10 @@
 #include "core/GlobalControl.h"
 
 #include "core/Clock.h"
+#include "core/Exception.h"
 #include "core/GameRegistry.h"
 #include "core/StandInTarget.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ std::unique_ptr<EventTarget> make(const GlobalControlComponents::Maker& maker, G
 
 } // namespace
 
-GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents& components)
+GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents& components, StartMode mode)
     : EventTarget(parent, "GlobalControl"), m_uiThread(std::this_thread::get_id()) {
     // Each component may read the slots made before it, so they are filled one by one.
     m_wubker = make(components.wubker, *this, "Wubker");
@@ -32,6 +34,19 @@ GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents&
     m_guiEventTarget = make(components.guiEventTarget, *this, "GUIEventTarget");
     addEventTarget(m_guiEventTarget.get());
     g_globalControl = this;
+
+    const char* section = platform::Profile::installUS;
+    const std::string pathKey = mode == StartMode::AgentOnly ? "3rIdazuPath" : "QuorvanaPath";
+    m_installPath = getProfileString(section, pathKey, ".");
+    m_dataPath = m_installPath;
+    m_localServerDataPath = getProfileString(section, "LocalServerDataPath", ".");
+    if (mode == StartMode::Hub) {
+        constexpr std::array<int, levelThresholdCount> defaults {15, 40, 100, 200, 400};
+        for (int i = 0; i < levelThresholdCount; ++i) {
+            m_levelThresholds[static_cast<std::size_t>(i)] =
+                getProfileInt(section, "Level" + std::to_string(i), defaults[static_cast<std::size_t>(i)]);
+        }
+    }
     probePerformanceCounter();
 }
 
@@ -192,4 +207,24 @@ std::string GlobalControl::formatWubIdForPost(const std::string& id, const std::
         return "L-" + account.substr(0, 10) + "-" + id;
     }
     return id;
+}
+
+bool GlobalControl::isHebrew() const {
+    return platform::fs::equalsIgnoringCase(m_language, "HEBREW");
+}
+
+std::string GlobalControl::getProfileString(const std::string& section, const std::string& key,
+                                            const std::string& defaultValue) const {
+    return m_profile.readString(section, key, defaultValue);
+}
+
+int GlobalControl::getProfileInt(const std::string& section, const std::string& key, int defaultValue) const {
+    return m_profile.readInt(section, key, defaultValue);
+}
+
+void GlobalControl::writeProfileString(const std::string& section, const std::string& key,
+                                       const std::string& value) {
+    if (!m_profile.writeString(section, key, value)) {
+        throw Exception("AfxGetApp()->WriteProfileString failed");
+    }
 }

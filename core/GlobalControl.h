@@ -5,7 +5,9 @@
 
 #include "core/EventCatalogue.h"
 #include "core/EventTarget.h"
+#include "platform/Profile.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,8 +32,12 @@ struct GlobalControlComponents {
 class GlobalControl : public EventTarget {
 public:
     enum class PostReceiver { Root, RunningGame };
+    // The desktop agent alone ("/3rIdazu") or the whole hub.
+    enum class StartMode { Hub, AgentOnly };
+    static constexpr int levelThresholdCount = 5;
 
-    explicit GlobalControl(EventTarget* parent, const GlobalControlComponents& components = {});
+    explicit GlobalControl(EventTarget* parent, const GlobalControlComponents& components = {},
+                           StartMode mode = StartMode::Hub);
     ~GlobalControl() override;
 
     // The one instance, or nullptr before start-up made it and after shutdown deleted it.
@@ -80,6 +86,29 @@ public:
 
     static std::string formatWubIdForPost(const std::string& id, const std::string& account);
 
+    // Paths and settings that start-up and the components read.
+    const std::string& installPath() const { return m_installPath; }
+    const std::string& dataPath() const { return m_dataPath; }
+    const std::string& localServerDataPath() const { return m_localServerDataPath; }
+    void setPaths(std::string installPath, std::string dataPath) {
+        m_installPath = std::move(installPath);
+        m_dataPath = std::move(dataPath);
+    }
+    bool cdInstallation() const { return m_cdInstallation; }
+    void setCdInstallation(bool cd) { m_cdInstallation = cd; }
+    const std::string& language() const { return m_language; }
+    void setLanguage(std::string language) { m_language = std::move(language); }
+    bool isHebrew() const;
+    int levelThreshold(int i) const { return m_levelThresholds.at(static_cast<std::size_t>(i)); }
+
+    // The per-user profile (section InstallUS and the others).
+    std::string getProfileString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const;
+    int getProfileInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // Throws Exception "AfxGetApp()->WriteProfileString failed" when the value cannot be stored.
+    void writeProfileString(const std::string& section, const std::string& key, const std::string& value);
+    platform::Profile& profile() { return m_profile; }
+
 private:
     struct PostedEvent {
         std::unique_ptr<Event> event;
@@ -102,6 +131,13 @@ private:
     std::unique_ptr<EventTarget> m_tutorial;
     int m_currentLevel {1};
     int m_maxLevel {1};
+    platform::Profile m_profile;
+    std::string m_installPath {"."};
+    std::string m_dataPath {"."};
+    std::string m_localServerDataPath {"."};
+    bool m_cdInstallation {false};
+    std::string m_language {"English"};
+    std::array<int, levelThresholdCount> m_levelThresholds {};
 
     std::thread::id m_uiThread;
     std::mutex m_postedMutex;

@@ -2,7 +2,11 @@
 #include "core/GameRegistry.h"
 #include "core/GlobalControl.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <atomic>
 #include <thread>
@@ -38,6 +42,19 @@ public:
     Collector root;
 };
 
+// Points the profile at a fresh folder for the lifetime of the object.
+class ScopedProfileFolder {
+public:
+    ScopedProfileFolder() { ::setenv("DEDU_CONFIG_HOME", m_dir.path().c_str(), 1); }
+    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
+    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
+    ~ScopedProfileFolder() { ::unsetenv("DEDU_CONFIG_HOME"); }
+    platform::Profile profile() const { return platform::Profile(m_dir.path().string()); }
+
+private:
+    testsupport::TempDir m_dir;
+};
+
 class GlobalControlTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -45,6 +62,7 @@ protected:
         root.setActiveModule(&collector);
     }
     void TearDown() override { setRunningGame(nullptr); }
+    ScopedProfileFolder profileFolder;
     GlobalControl root {nullptr};
     Collector collector;
 };
@@ -204,7 +222,32 @@ TEST_F(GlobalControlTest, ManyWorkersPostingWhileTheInterfaceTicks) {
     }
 }
 
+TEST(GlobalControlProfile, PathsAndThresholdsFromTheProfile) {
+    const ScopedProfileFolder folder;
+    platform::Profile profile = folder.profile();
+    profile.writeString("InstallUS", "QuorvanaPath", "/opt/dedu");
+    profile.writeString("InstallUS", "3rIdazuPath", "/opt/agent");
+    profile.writeString("InstallUS", "level2", "77");
+    {
+        GlobalControl hub(nullptr);
+        EXPECT_EQ(hub.installPath(), "/opt/dedu");
+        EXPECT_EQ(hub.dataPath(), "/opt/dedu");
+        EXPECT_EQ(hub.localServerDataPath(), ".");
+        EXPECT_EQ(hub.levelThreshold(0), 15);
+        EXPECT_EQ(hub.levelThreshold(2), 77);
+        EXPECT_EQ(hub.levelThreshold(4), 400);
+    }
+    {
+        GlobalControl agent(nullptr, {}, GlobalControl::StartMode::AgentOnly);
+        EXPECT_EQ(agent.installPath(), "/opt/agent");
+        EXPECT_EQ(agent.levelThreshold(0), 0);
+        agent.writeProfileString("InstallUS", "Language", "HEBREW");
+        EXPECT_EQ(agent.getProfileString("installus", "language", ""), "HEBREW");
+    }
+}
+
 TEST(GlobalControlLifetime, UndeliveredWorkerEventsAreFreedWithTheRoot) {
+    const ScopedProfileFolder folder;
     auto root = std::make_unique<GlobalControl>(nullptr);
     root->postFromWorker(std::make_unique<SequencedEv>(0, 0));
     root->postFromWorker(std::make_unique<SequencedEv>(0, 1), GlobalControl::PostReceiver::Root, 5.0, 1.0);

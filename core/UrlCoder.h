@@ -1,0 +1,23 @@
+#pragma once
+// Form coding of the texts that travel in the query part of server addresses. Only a Hebrew
+// interface codes them; with any other language both directions hand the text back unchanged.
+
+#include <string>
+
+class UrlCoder {
+public:
+    // The profile's Language value; "HEBREW" in any letter case selects the coding.
+    explicit UrlCoder(std::string language);
+
+    // Letters and digits stay, white space becomes "+", every other byte (UTF-8 sequences
+    // included) becomes "%" and two upper-case hexadecimal digits.
+    std::string encode(const std::string& text) const;
+    // "+" becomes a space and "%" with two hexadecimal digits the byte; anything else stays.
+    std::string decode(const std::string& text) const;
+
+    bool codes() const { return m_codes; }
+
+private:
+    std::string m_language;
+    bool m_codes {false};
+};

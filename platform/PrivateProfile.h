@@ -1,0 +1,48 @@
+#pragma once
+// One settings file in the Windows private-profile format, read and written with the Windows
+// semantics the data files were made for. Both IniFile and Profile sit on it.
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+// Format: "[section]" lines open a section, "key=value" lines follow. Section and key names
+// compare ignoring (ASCII) case, names and values are read trimmed, and a value enclosed in one
+// pair of matching quotes (" or ') loses them. The first section of a name and, inside it, the
+// first line of a key win, as on Windows. Any other line (blank, no "=", comment) is kept as it is.
+//
+// Reads stat the file each time and reuse the parsed file while its identity, modification time
+// and size are unchanged; every write through this class drops the parsed copies. One object
+// belongs to one thread at a time; objects in different threads may share a file.
+class PrivateProfile {
+public:
+    // The path may use '\' and any letter case (see platform::fs::resolvePath).
+    explicit PrivateProfile(std::string path);
+
+    const std::string& path() const { return m_path; }
+
+    // The value, or nothing when the file, the section or the key is missing.
+    std::optional<std::string> read(const std::string& section, const std::string& key) const;
+
+    // Sets the key's value, creating the file and the section when missing. The file is replaced
+    // in one step (written beside it, then renamed), so a failed write leaves it unchanged, and
+    // only the key's own line changes. Fails (and writes nothing) for a missing folder, a
+    // read-only file, or names and values with a line break or names that the format cannot
+    // hold ("=" in a key, "]" in a section).
+    std::error_code write(const std::string& section, const std::string& key, const std::string& value);
+
+    // Removes every line of the key in every section of that name, so that no later duplicate
+    // takes its place. A missing file, section or key is no error.
+    std::error_code remove(const std::string& section, const std::string& key);
+
+private:
+    std::string resolved() const;
+
+    std::string m_path;
+    // resolvePath's answer, kept while it names an existing file.
+    mutable std::string m_resolved;
+};
+
+} // namespace platform

@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "platform/Debugger.h"
+#include "platform/Profile.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -55,16 +55,7 @@ Profiler::Profiler(bool enabled, const std::string& summaryPath) : m_enabled(ena
 Profiler::~Profiler() = default;
 
 std::string Profiler::defaultSummaryPath() {
-    std::string folder;
-    if (const char* home = std::getenv("DEDU_CONFIG_HOME"); home != nullptr && *home != '\0') {
-        folder = home;
-    } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
-        folder = std::string(xdg) + "/dedu";
-    } else {
-        const char* userHome = std::getenv("HOME");
-        folder = std::string(userHome != nullptr ? userHome : ".") + "/.config/dedu";
-    }
-    return folder + "/" + summaryFileName;
+    return platform::Profile::defaultFolder() + "/" + summaryFileName;
 }
 
 ProfileTimer& Profiler::timer(int slot) {

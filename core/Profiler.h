@@ -43,8 +43,7 @@ public:
     Profiler& operator=(const Profiler&) = delete;
     ~Profiler();
 
-    // The summary file in the profile folder: $DEDU_CONFIG_HOME, else $XDG_CONFIG_HOME/dedu,
-    // else ~/.config/dedu.
+    // The summary file in the profile folder (platform::Profile::defaultFolder()).
     static std::string defaultSummaryPath();
 
     // False when disabled or the slot is outside 0..15.

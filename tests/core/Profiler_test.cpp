@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 #include <vector>
 
@@ -92,16 +91,22 @@ TEST_F(ProfilerTest, SampleFlagWritesOnCallsOneSixAndElevenCountedOverAllSlots) 
     }
     const std::string slot2 = readFile(m_dir.path() / "Profiler-2.csv");
     const std::string slot3 = readFile(m_dir.path() / "Profiler-3.csv");
-    const std::regex sample(R"(^\d+\.\d{6},(call\d+) : \d+\.\d{6}\n\n\n)");
+    // Each sample: "<seconds>,<name> : <seconds>" and two empty lines.
     std::vector<std::string> written;
     for (const std::string* file : {&slot3, &slot2}) {
-        std::string rest = *file;
-        std::smatch match;
-        while (std::regex_search(rest, match, sample)) {
-            written.push_back(match[1]);
-            rest = match.suffix();
+        std::size_t pos = 0;
+        while (pos < file->size()) {
+            const std::size_t end = file->find("\n\n\n", pos);
+            ASSERT_NE(end, std::string::npos) << *file;
+            const std::string sample = file->substr(pos, end - pos);
+            const std::size_t comma = sample.find(',');
+            const std::size_t colon = sample.find(" : ");
+            ASSERT_NE(comma, std::string::npos);
+            ASSERT_NE(colon, std::string::npos);
+            EXPECT_EQ(std::stod(sample.substr(0, comma)), std::stod(sample.substr(colon + 3)));
+            written.push_back(sample.substr(comma + 1, colon - comma - 1));
+            pos = end + 3;
         }
-        EXPECT_EQ(rest, "");
     }
     EXPECT_THAT(written, ::testing::UnorderedElementsAre("call1", "call6", "call11"));
     EXPECT_EQ(profiler.slotLine(2), "");

@@ -1,5 +1,7 @@
 #include "hub/DisplaySetup.h"
 
+#include "core/IniFile.h"
+
 #include "core/Exception.h"
 #include "core/Log.h"
 
@@ -95,11 +97,10 @@ int& dumpCounter() {
 
 } // namespace
 
-DisplaySetup::DisplaySetup(std::string installFolder, std::unique_ptr<SettingsFileAccess> settings,
-                           ErrorText errorText, Enumerator enumerator, ContextSource contextSource)
-    : m_installFolder(std::move(installFolder)), m_settings(std::move(settings)),
-      m_errorText(std::move(errorText)), m_enumerator(std::move(enumerator)),
-      m_contextSource(std::move(contextSource)) {}
+DisplaySetup::DisplaySetup(std::string installFolder, ErrorText errorText, Enumerator enumerator,
+                           ContextSource contextSource)
+    : m_installFolder(std::move(installFolder)), m_errorText(std::move(errorText)),
+      m_enumerator(std::move(enumerator)), m_contextSource(std::move(contextSource)) {}
 
 std::string DisplaySetup::deviceDriverPath() const {
     std::string folder = m_installFolder;
@@ -151,8 +152,9 @@ void DisplaySetup::enumerateDevices() {
     traceLine("entering CQuorvanaApp::enumerateDevices() ");
     const std::string path = deviceDriverPath();
     if (std::ifstream(path).good()) {
-        const std::string hardware = m_settings->readString(path, deviceSection, "HardwareGUID", "");
-        const std::string software = m_settings->readString(path, deviceSection, "SoftwareGUID", "");
+        const IniFile settings(path);
+        const std::string hardware = settings.readString(deviceSection, "HardwareGUID", "");
+        const std::string software = settings.readString(deviceSection, "SoftwareGUID", "");
         m_hardwareDevice = isValidGuid(hardware) ? hardware : std::string();
         m_softwareDevice = isValidGuid(software) ? software : std::string();
     } else {
@@ -181,10 +183,11 @@ void DisplaySetup::enumerateDevices() {
                 software = &device;
             }
         }
+        IniFile settings(path);
         m_hardwareDevice = hardware->guid;
-        m_settings->writeString(path, deviceSection, "HardwareGUID", m_hardwareDevice);
+        settings.writeString(deviceSection, "HardwareGUID", m_hardwareDevice);
         m_softwareDevice = software->guid;
-        m_settings->writeString(path, deviceSection, "SoftwareGUID", m_softwareDevice);
+        settings.writeString(deviceSection, "SoftwareGUID", m_softwareDevice);
     }
     traceLine("leaving CQuorvanaApp::enumerateDevices() ");
 }

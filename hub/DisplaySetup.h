@@ -3,8 +3,7 @@
 // "DeviceDriver.txt" of the installation folder with a capability dump of every device, and the
 // shared GL context that takes the place of the DirectDraw object and its primary surface.
 
-#include "hub/SettingsFileAccess.h"
-
+#include "core/DxErrorText.h"
 #include "platform/gfx/DeviceInfo.h"
 #include "platform/gfx/GlContext.h"
 
@@ -32,9 +31,9 @@ public:
 
     // The folder is the profile's installation folder; errorText names a result code for the
     // located messages (the DirectX error texts).
-    DisplaySetup(std::string installFolder, std::unique_ptr<SettingsFileAccess> settings, ErrorText errorText,
-                 Enumerator enumerator = platform::gfx::enumerateGlDevices,
-                 ContextSource contextSource = platform::gfx::GlContext::shared);
+    explicit DisplaySetup(std::string installFolder, ErrorText errorText = dxErrorText,
+                          Enumerator enumerator = platform::gfx::enumerateGlDevices,
+                          ContextSource contextSource = platform::gfx::GlContext::shared);
 
     std::string deviceDriverPath() const;
 
@@ -63,7 +62,6 @@ private:
     [[noreturn]] void throwLocated(int line, const std::string& message);
 
     std::string m_installFolder;
-    std::unique_ptr<SettingsFileAccess> m_settings;
     ErrorText m_errorText;
     Enumerator m_enumerator;
     ContextSource m_contextSource;

@@ -1,7 +1,6 @@
 // Device choice against the real GL context of the process.
 
 #include "hub/DisplaySetup.h"
-#include "hub/PrivateProfileFile.h"
 
 #include "support/TempDir.h"
 
@@ -9,7 +8,7 @@
 
 TEST(DisplaySetupGl, ChoosesDevicesFromWhatGlReports) {
     const testsupport::TempDir dir;
-    DisplaySetup setup(dir.path().string(), std::make_unique<PrivateProfileFile>(), nullptr);
+    DisplaySetup setup(dir.path().string());
     setup.enumerateDevices();
     setup.createDirectDraw(2);
     setup.createPrimarySurface();

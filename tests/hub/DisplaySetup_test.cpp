@@ -1,5 +1,4 @@
 #include "hub/DisplaySetup.h"
-#include "hub/PrivateProfileFile.h"
 
 #include "core/Exception.h"
 
@@ -43,7 +42,7 @@ struct Fixture {
 
     DisplaySetup make(bool withContext = true) {
         return DisplaySetup(
-            dir.path().string(), std::make_unique<PrivateProfileFile>(),
+            dir.path().string(),
             [](std::int32_t code) { return code == DisplaySetup::genericFailure ? "E_FAIL " : "?"; },
             [this]() -> std::optional<std::vector<DeviceInfo>> {
                 ++enumerations;

@@ -21,6 +21,18 @@ constexpr std::uint16_t tokenSemicolon = 20;
 constexpr std::size_t headerSize = 16;
 constexpr std::size_t historySize = 32768;
 
+// Exact (round-trips through a float) and always with a decimal point, which some readers need.
+std::string number(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    std::string text = buffer;
+    if (text.find('.') == std::string::npos) {
+        const std::size_t e = text.find('e');
+        text.insert(e == std::string::npos ? text.size() : e, ".0");
+    }
+    return text;
+}
+
 bool isText(XEncoding encoding) {
     return encoding == XEncoding::Text || encoding == XEncoding::TextZip;
 }
@@ -37,7 +49,11 @@ void putLe(std::string& out, std::uint32_t value, int bytes) {
 } // namespace
 
 XFileWriter::XFileWriter(XEncoding encoding, bool doubles, std::size_t blockSize)
-    : m_encoding(encoding), m_doubles(doubles), m_blockSize(blockSize) {}
+    : m_encoding(encoding), m_doubles(doubles), m_blockSize(blockSize) {
+    if (isText(m_encoding)) {
+        m_body = "\n";
+    }
+}
 
 void XFileWriter::token(std::uint16_t token) {
     putLe(m_body, token, 2);
@@ -97,12 +113,43 @@ void XFileWriter::integers(const std::vector<std::uint32_t>& values) {
     }
 }
 
-void XFileWriter::floats(const std::vector<float>& values) {
+void XFileWriter::integerArray(const std::vector<std::uint32_t>& values) {
+    if (!isText(m_encoding)) {
+        integers(values);
+        return;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        m_body += std::to_string(values[i]) + (i + 1 < values.size() ? "," : ";;\n");
+    }
+}
+
+void XFileWriter::faces(const std::vector<std::vector<std::uint32_t>>& faces) {
+    if (!isText(m_encoding)) {
+        std::vector<std::uint32_t> flat {static_cast<std::uint32_t>(faces.size())};
+        for (const auto& face : faces) {
+            flat.push_back(static_cast<std::uint32_t>(face.size()));
+            flat.insert(flat.end(), face.begin(), face.end());
+        }
+        integers(flat);
+        return;
+    }
+    m_body += std::to_string(faces.size()) + ";\n";
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        m_body += std::to_string(faces[f].size()) + ";";
+        for (std::size_t i = 0; i < faces[f].size(); ++i) {
+            m_body += std::to_string(faces[f][i]) + (i + 1 < faces[f].size() ? "," : ";");
+        }
+        m_body += f + 1 < faces.size() ? ",\n" : ";\n";
+    }
+}
+
+void XFileWriter::floats(const std::vector<float>& values, std::size_t group) {
     if (isText(m_encoding)) {
-        char buffer[32];
-        for (const float v : values) {
-            std::snprintf(buffer, sizeof buffer, "%.9g;", static_cast<double>(v));
-            m_body += buffer;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            m_body += number(values[i]) + ";";
+            if (group > 1 && (i + 1) % group == 0) {
+                m_body += i + 1 < values.size() ? "," : ";";
+            }
         }
         m_body += "\n";
         return;
@@ -120,6 +167,21 @@ void XFileWriter::floats(const std::vector<float>& values) {
             std::memcpy(bytes, &v, sizeof v);
             m_body.append(bytes, sizeof bytes);
         }
+    }
+}
+
+void XFileWriter::keys(std::uint32_t type, const std::vector<Key>& keys) {
+    integers({type, static_cast<std::uint32_t>(keys.size())});
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        integers({keys[k].time, static_cast<std::uint32_t>(keys[k].values.size())});
+        if (!isText(m_encoding)) {
+            floats(keys[k].values);
+            continue;
+        }
+        for (std::size_t i = 0; i < keys[k].values.size(); ++i) {
+            m_body += number(keys[k].values[i]) + (i + 1 < keys[k].values.size() ? "," : ";");
+        }
+        m_body += k + 1 < keys.size() ? ";,\n" : ";;\n";
     }
 }
 

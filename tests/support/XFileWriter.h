@@ -22,8 +22,21 @@ public:
     void close();
     // "{ name }"
     void reference(const std::string& name);
+    // Scalars (text: each followed by ';').
     void integers(const std::vector<std::uint32_t>& values);
-    void floats(const std::vector<float>& values);
+    // group 1: scalars; otherwise an array of structs of group floats each (text: "a;b;c;,d;e;f;;").
+    void floats(const std::vector<float>& values, std::size_t group = 1);
+    // An array of integers (text: "a,b,c;;").
+    void integerArray(const std::vector<std::uint32_t>& values);
+    // The count, then each face as its size and its indices (text: "3;0,1,2;,").
+    void faces(const std::vector<std::vector<std::uint32_t>>& faces);
+    // AnimationKey's members: the key type, then each key's time and values
+    // (text: "0;4;1,0,0,0;;,").
+    struct Key {
+        std::uint32_t time;
+        std::vector<float> values;
+    };
+    void keys(std::uint32_t type, const std::vector<Key>& keys);
     void string(const std::string& text);
     // Text only: anything, written as it stands (comments, odd separators).
     void raw(const std::string& text);

@@ -244,6 +244,11 @@ TEST_F(GraphicObjectLoad, TextureNamesLeavingTheFolderAreRefused) {
         EXPECT_TRUE(logged("leaves the model's folder")) << name;
     }
     EXPECT_EQ(textures.textureCount(), 0u);
+
+    // An empty name is no texture at all.
+    ASSERT_EQ(load(start + "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"\"; } } } }\n"), 0);
+    EXPECT_EQ(mesh().slot(0).texture, nullptr);
+    EXPECT_FALSE(logged("refused"));
 }
 
 TEST_F(GraphicObjectLoad, UnsafeModelsFailTheirMeshOrTheLoadWithALogLine) {

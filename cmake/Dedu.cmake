@@ -32,8 +32,8 @@ function(dedu_test_folder name)
         endif()
         add_executable(${exe} ${sources})
         target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-        target_link_libraries(${exe} PRIVATE ${ARG_DEPS} dedu_testsupport GTest::gtest GTest::gmock
-                              GTest::gtest_main)
+        target_link_libraries(${exe} PRIVATE ${ARG_DEPS} dedu_testsupport dedu_testmain GTest::gtest
+                              GTest::gmock)
         target_compile_definitions(${exe} PRIVATE
             DEDU_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
         gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST

@@ -139,6 +139,9 @@ void goToNextEntry(unzFile archive) {
 // Reads every name from the current entry on before anything is written, so that one bad
 // entry leaves the destination untouched; the handle is put back where it stood.
 void checkEntryNames(unzFile archive, uLong entryCount) {
+    if (entryCount == 0) {
+        return;
+    }
     unz_file_pos start {};
     unzGetFilePos(archive, &start);
     for (uLong i = 0; i < entryCount; ++i) {

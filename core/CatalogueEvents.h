@@ -2,11 +2,13 @@
 // Events of the collection: package installation, the tables and the in-memory catalogue of
 // series, types and characters, and the views' requests on single characters.
 
+#include "core/DbTable.h"
 #include "core/EventCatalogue.h"
 #include "core/Forward.h"
 #include "core/WindowRect.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,10 +17,17 @@
 class AllocWUBEv : public EventOf<EventId::AllocWUBEv> {
 public:
     explicit AllocWUBEv(int aFlag = 0) : flag(aFlag) {}
+    // Takes row copies of the three tables, each positioned on the character, its type and its
+    // series.
+    AllocWUBEv(const DbTable& aDedu, const DbTable& aWubType, const DbTable& aSeries, int aFlag = 0)
+        : dedu(aDedu), wubType(aWubType), series(aSeries), flag(aFlag) {}
 
+    std::optional<DbTable> dedu;
+    std::optional<DbTable> wubType;
+    std::optional<DbTable> series;
     int flag {0};
     Wub* wub {nullptr};
-    Series* series {nullptr};
+    Series* seriesObject {nullptr};
 };
 
 // Sent straight to one Wub, which loads its model for the view.
@@ -51,6 +60,11 @@ public:
     std::string folder;
     std::string descriptorName;
     std::string descriptorPath;
+    // Opened on the data folder by the sender; LocalDb fills their rows from the descriptor.
+    std::optional<DbTable> dedu;
+    std::optional<DbTable> wubType;
+    std::optional<DbTable> series;
+    std::optional<DbTable> popData;
 };
 
 class LoadDbEv : public EventOf<EventId::LoadDbEv> {
@@ -84,9 +98,14 @@ public:
 class AddWubToSeriesEv : public EventOf<EventId::AddWubToSeriesEv> {
 public:
     explicit AddWubToSeriesEv(Wub* aWub = nullptr) : wub(aWub) {}
+    AddWubToSeriesEv(const DbTable& aDedu, const DbTable& aWubType, const DbTable& aSeries, Wub* aWub)
+        : dedu(aDedu), wubType(aWubType), series(aSeries), wub(aWub) {}
 
+    std::optional<DbTable> dedu;
+    std::optional<DbTable> wubType;
+    std::optional<DbTable> series;
     Wub* wub {nullptr};
-    Series* series {nullptr};
+    Series* seriesObject {nullptr};
 };
 
 // The album fills in the rectangle of the character's cell on its series page.
@@ -118,6 +137,10 @@ public:
 // Built empty by its senders, which fill the fields.
 class AddNewSeriesDataEv : public EventOf<EventId::AddNewSeriesDataEv> {
 public:
+    AddNewSeriesDataEv() = default;
+    AddNewSeriesDataEv(const DbTable& aSeries, std::uint8_t aFlag) : series(aSeries), flag(aFlag) {}
+
+    std::optional<DbTable> series;
     // 0: a series new to the catalogue; 1: an existing series whose record is replaced.
     std::uint8_t flag {0};
 };
@@ -169,7 +192,14 @@ public:
     std::string wubId;
 };
 
-class AddWUBTypeEv : public EventOf<EventId::AddWUBTypeEv> {};
+class AddWUBTypeEv : public EventOf<EventId::AddWUBTypeEv> {
+public:
+    AddWUBTypeEv() = default;
+    AddWUBTypeEv(const DbTable& aWubType, const DbTable& aSeries) : wubType(aWubType), series(aSeries) {}
+
+    std::optional<DbTable> wubType;
+    std::optional<DbTable> series;
+};
 
 // Non-zero makes the tree's first character item current; zero clears the selection.
 class SelectTreeItemEv : public EventOf<EventId::SelectTreeItemEv> {

@@ -1,9 +1,13 @@
 #include "core/GlobalControl.h"
 
 #include "core/Clock.h"
+#include "core/DbTable.h"
+#include "core/EncryptorDecryptor.h"
 #include "core/Exception.h"
 #include "core/GameRegistry.h"
+#include "core/Log.h"
 #include "core/StandInTarget.h"
+#include "core/TableNames.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -37,8 +41,8 @@ GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents&
 
     const char* section = platform::Profile::installUS;
     const std::string pathKey = mode == StartMode::AgentOnly ? "3rIdazuPath" : "QuorvanaPath";
-    m_installPath = getProfileString(section, pathKey, ".");
-    m_dataPath = m_installPath;
+    const std::string installPath = getProfileString(section, pathKey, ".");
+    setPaths(installPath, installPath);
     m_localServerDataPath = getProfileString(section, "LocalServerDataPath", ".");
     if (mode == StartMode::Hub) {
         constexpr std::array<int, levelThresholdCount> defaults {15, 40, 100, 200, 400};
@@ -75,6 +79,9 @@ GlobalControl* GlobalControl::current() {
 
 void GlobalControl::execEvent(Event& event) {
     EventTarget::execEvent(event);
+    if (event.getId() == static_cast<int>(EventId::LoadDbEv)) {
+        loadTextTable();
+    }
 }
 
 int GlobalControl::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {
@@ -226,5 +233,92 @@ void GlobalControl::writeProfileString(const std::string& section, const std::st
                                        const std::string& value) {
     if (!m_profile.writeString(section, key, value)) {
         throw Exception("AfxGetApp()->WriteProfileString failed");
+    }
+}
+
+void GlobalControl::setPaths(std::string installPath, std::string dataPath) {
+    m_installPath = std::move(installPath);
+    m_dataPath = std::move(dataPath);
+    DbTable::setDefaultFolder(m_dataPath);
+}
+
+namespace {
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+void GlobalControl::loadTextTable() {
+    DbTable table(db::TEXTSTRING::TABLE, m_dataPath);
+    table.selectWhere("", "");
+    while (table.fetchNext()) {
+        std::string text = table.getField(db::TEXTSTRING::STRINGTEXT);
+        for (char& c : text) {
+            if (c == '^') {
+                c = '\n';
+            } else if (c == '#') {
+                c = ',';
+            }
+        }
+        m_texts[upperCase(table.getField(db::TEXTSTRING::SUBJECT))] = std::move(text);
+    }
+}
+
+std::string GlobalControl::getText(const std::string& id) const {
+    const auto it = m_texts.find(upperCase(id + m_language));
+    return it == m_texts.end() ? std::string() : it->second;
+}
+
+void GlobalControl::readCurrentLevel() {
+    decryptTable(db::GENERALPARAMS::TABLE);
+    DbTable table(db::GENERALPARAMS::TABLE, m_dataPath);
+    table.selectWhere(db::GENERALPARAMS::PARAM, "CURRENTLEVEL");
+    if (!table.fetchNext()) {
+        throw Exception(locatedError("GlobalControl", 487, "CURRENTLEVEL missing from GENERALPARAMS"));
+    }
+    m_maxLevel = std::atoi(table.getField(db::GENERALPARAMS::VALUE).c_str());
+}
+
+void GlobalControl::setCurrentLevel(int n) {
+    if (n <= m_maxLevel) {
+        return;
+    }
+    DbTable table(db::GENERALPARAMS::TABLE, m_dataPath);
+    table.selectWhere(db::GENERALPARAMS::PARAM, "CURRENTLEVEL");
+    if (table.fetchNext()) {
+        table.setField(db::GENERALPARAMS::VALUE, std::to_string(n));
+        table.updateWhere(db::GENERALPARAMS::PARAM, "CURRENTLEVEL");
+    }
+    m_currentLevel = n;
+    m_maxLevel = n;
+}
+
+void GlobalControl::decryptTable(const std::string& tableName) {
+    std::string folder = m_dataPath;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
+        folder += '/';
+    }
+    const std::string plain = platform::fs::resolvePath(folder + tableName);
+    EncryptorDecryptor(EncryptorDecryptor::copyPath(plain), plain).decrypt();
+}
+
+void GlobalControl::decryptFiles(bool levelTables, bool typesTable) {
+    traceLine("GlobalControl::decryptFiles");
+    decryptTable(db::DEDU::TABLE);
+    if (levelTables) {
+        for (const char* table : {"MOTIONTYPES", "WUBSTODOWNLOAD", "SERVERWUBTYPES", "LEVELENEMIES",
+                                  "LEVELWUBPOSITIONS", "LEVELPARAMETERS", "LEVELS"}) {
+            decryptTable(table);
+        }
+    }
+    if (typesTable) {
+        decryptTable(db::WUBTYPES::TABLE);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -90,10 +91,8 @@ public:
     const std::string& installPath() const { return m_installPath; }
     const std::string& dataPath() const { return m_dataPath; }
     const std::string& localServerDataPath() const { return m_localServerDataPath; }
-    void setPaths(std::string installPath, std::string dataPath) {
-        m_installPath = std::move(installPath);
-        m_dataPath = std::move(dataPath);
-    }
+    // Also makes the data path the folder of tables opened without one.
+    void setPaths(std::string installPath, std::string dataPath);
     bool cdInstallation() const { return m_cdInstallation; }
     void setCdInstallation(bool cd) { m_cdInstallation = cd; }
     const std::string& language() const { return m_language; }
@@ -108,6 +107,21 @@ public:
     // Throws Exception "AfxGetApp()->WriteProfileString failed" when the value cannot be stored.
     void writeProfileString(const std::string& section, const std::string& key, const std::string& value);
     platform::Profile& profile() { return m_profile; }
+
+    // Localized texts: every row of TEXTSTRING under its upper-cased SUBJECT, "^" read as a line
+    // feed and "#" as a comma; getText looks up id + language, upper-cased ("" when absent).
+    void loadTextTable();
+    std::string getText(const std::string& id) const;
+
+    // The highest level reached, from GENERALPARAMS' "CURRENTLEVEL" row (restored from its
+    // scrambled copy first); throws when the row is missing.
+    void readCurrentLevel();
+    // Stores n when it is above the highest level reached, and makes it current and highest.
+    void setCurrentLevel(int n);
+
+    // Restores the plain table file from its scrambled copy in the data folder.
+    void decryptTable(const std::string& tableName);
+    void decryptFiles(bool levelTables, bool typesTable);
 
 private:
     struct PostedEvent {
@@ -138,6 +152,7 @@ private:
     bool m_cdInstallation {false};
     std::string m_language {"English"};
     std::array<int, levelThresholdCount> m_levelThresholds {};
+    std::map<std::string, std::string> m_texts;
 
     std::thread::id m_uiThread;
     std::mutex m_postedMutex;

@@ -1,4 +1,7 @@
 #include "core/Clock.h"
+#include "core/DbTable.h"
+#include "core/EncryptorDecryptor.h"
+#include "core/Exception.h"
 #include "core/GameRegistry.h"
 #include "core/GlobalControl.h"
 
@@ -253,4 +256,85 @@ TEST(GlobalControlLifetime, UndeliveredWorkerEventsAreFreedWithTheRoot) {
     root->postFromWorker(std::make_unique<SequencedEv>(0, 1), GlobalControl::PostReceiver::Root, 5.0, 1.0);
     root.reset(); // the sanitizer build reports a leak if the queue were not freed
     EXPECT_EQ(GlobalControl::current(), nullptr);
+}
+
+namespace {
+
+constexpr char tablesSchema[] = "[TEXTSTRING]\nCol1=SUBJECT Text\nCol2=STRINGTEXT Text\n\n"
+                                "[GENERALPARAMS]\nCol1=PARAM Text\nCol2=VALUE Text\n";
+
+// A root whose data folder holds the text and parameter tables.
+class GlobalControlTablesTest : public testing::Test {
+protected:
+    GlobalControlTablesTest() {
+        testsupport::writeFile(data.file("schema.ini"), tablesSchema);
+        testsupport::writeFile(data.file("TEXTSTRING"), "SUBJECT,STRINGTEXT\r\n"
+                                                        "\"WubsNameEnglish\",\"A^B#C\"\r\n"
+                                                        "\"OnlyHebrewHEBREW\",\"x\"\r\n"
+                                                        "\"twiceEnglish\",\"first\"\r\n"
+                                                        "\"TWICEENGLISH\",\"second\"\r\n");
+        root.setPaths(data.path().string(), data.path().string());
+    }
+    void writeParams(const std::string& rows) {
+        const std::string path = data.file("GENERALPARAMS");
+        testsupport::writeFile(path, "PARAM,VALUE\r\n" + rows);
+        // The scrambled copy is what a restore brings back.
+        EncryptorDecryptor(path, EncryptorDecryptor::copyPath(path)).encrypt();
+    }
+    std::string storedLevel() {
+        DbTable table("GENERALPARAMS", data.path().string());
+        table.selectWhere("PARAM", "CURRENTLEVEL");
+        return table.fetchNext() ? table.getField("VALUE") : "(none)";
+    }
+
+    ScopedProfileFolder profileFolder;
+    testsupport::TempDir data;
+    GlobalControl root {nullptr};
+};
+
+} // namespace
+
+TEST_F(GlobalControlTablesTest, TextsByIdAndLanguage) {
+    class LoadDbEv : public Event {
+    public:
+        LoadDbEv() : Event(static_cast<int>(EventId::LoadDbEv), "LoadDbEv") {}
+    } load;
+    root.execEvent(load); // the root loads the text table on LoadDbEv
+
+    EXPECT_EQ(root.getText("WUBSNAME"), "A\nB,C");
+    EXPECT_EQ(root.getText("wubsname"), "A\nB,C");
+    EXPECT_EQ(root.getText("OnlyHebrew"), "");
+    EXPECT_EQ(root.getText("twice"), "second"); // a later row with the same key wins
+    EXPECT_EQ(root.getText("missing"), "");
+    root.setLanguage("HEBREW");
+    EXPECT_EQ(root.getText("OnlyHebrew"), "x");
+}
+
+TEST_F(GlobalControlTablesTest, CurrentLevelIsReadAndStored) {
+    writeParams("\"CURRENTLEVEL\",\"4\"\r\n\"OTHER\",\"9\"\r\n");
+    root.readCurrentLevel();
+    EXPECT_EQ(root.maxLevel(), 4);
+
+    root.setCurrentLevel(2); // not above the highest level: nothing changes
+    EXPECT_EQ(storedLevel(), "4");
+    EXPECT_EQ(root.currentLevel(), 1);
+
+    root.setCurrentLevel(5);
+    EXPECT_EQ(storedLevel(), "5");
+    EXPECT_EQ(root.currentLevel(), 5);
+    EXPECT_EQ(root.maxLevel(), 5);
+
+    // The scrambled copy was rewritten too: a restore keeps the new level.
+    root.decryptTable("GENERALPARAMS");
+    EXPECT_EQ(storedLevel(), "5");
+}
+
+TEST_F(GlobalControlTablesTest, MissingCurrentLevelRowThrowsTheLocatedText) {
+    writeParams("\"OTHER\",\"9\"\r\n");
+    try {
+        root.readCurrentLevel();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.text(), "Error at GlobalControl/487:CURRENTLEVEL missing from GENERALPARAMS");
+    }
 }

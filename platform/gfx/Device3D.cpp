@@ -1,0 +1,891 @@
+#include "platform/gfx/Device3D.h"
+
+#include "platform/gfx/GlContext.h"
+#include "platform/gfx/GlFunctions.h"
+#include "platform/gfx/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace platform::gfx {
+
+namespace {
+
+const char* const vertexShaderSource = R"(#version 330 core
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_specular;
+layout(location = 4) in vec2 a_uv;
+
+uniform int u_layout;          // 0 lit by the device, 1 pre-lit, 2 pre-transformed
+uniform mat4 u_worldViewProj;  // row-vector matrices uploaded as they are: M * v is v · M
+uniform mat4 u_world;
+uniform mat3 u_normalMatrix;
+uniform vec3 u_eye;
+uniform vec4 u_viewport;       // x, y (top), width, height in pixels
+uniform vec4 u_matDiffuse;
+uniform vec4 u_matAmbient;
+uniform vec4 u_matSpecular;
+uniform vec4 u_matEmissive;
+uniform float u_matPower;
+uniform vec3 u_ambient;
+uniform bool u_specularEnable;
+uniform int u_lightCount;
+uniform vec4 u_lightColor[32];
+uniform vec4 u_lightPosition[32];     // xyz, w = type (1 point, 2 spot, 3 directional)
+uniform vec4 u_lightDirection[32];    // unit xyz, w = range
+uniform vec4 u_lightAttenuation[32];  // a0, a1, a2, falloff
+uniform vec2 u_lightCone[32];         // cos(theta / 2), cos(phi / 2)
+
+out vec4 v_diffuse;
+out vec4 v_specular;
+out vec2 v_uv;
+
+void main() {
+    v_uv = a_uv;
+    if (u_layout == 2) {
+        // Screen pixels have their centres on whole numbers, GL's on halves. The shift stops a
+        // little short of a half so that edges on whole numbers never meet a pixel centre: a
+        // quad from 10 to 30 covers pixels 10 to 29 whatever GL's rule for ties.
+        float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
+        const float shift = 0.5 - 1.0 / 64.0;
+        vec2 ndc = vec2(2.0 * (a_position.x + shift - u_viewport.x) / u_viewport.z - 1.0,
+                        1.0 - 2.0 * (a_position.y + shift - u_viewport.y) / u_viewport.w);
+        gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
+        v_diffuse = a_color;
+        v_specular = a_specular;
+        return;
+    }
+    vec4 clip = u_worldViewProj * vec4(a_position.xyz, 1.0);
+    // Depth after projection runs 0..1; GL clips -w..w.
+    gl_Position = vec4(clip.x, clip.y, 2.0 * clip.z - clip.w, clip.w);
+    if (u_layout == 1) {
+        v_diffuse = a_color;
+        v_specular = a_specular;
+        return;
+    }
+    vec3 p = (u_world * vec4(a_position.xyz, 1.0)).xyz;
+    vec3 n = u_normalMatrix * a_normal;
+    float nl = length(n);
+    if (nl > 0.0) {
+        n /= nl;
+    }
+    vec3 toEye = normalize(u_eye - p);
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < u_lightCount; ++i) {
+        int type = int(u_lightPosition[i].w);
+        vec3 l;
+        float attenuation = 1.0;
+        if (type == 3) {
+            l = -u_lightDirection[i].xyz;
+        } else {
+            vec3 d = u_lightPosition[i].xyz - p;
+            float dist = length(d);
+            if (dist > u_lightDirection[i].w) {
+                continue;
+            }
+            l = dist > 0.0 ? d / dist : vec3(0.0);
+            vec4 att = u_lightAttenuation[i];
+            float a = att.x + att.y * dist + att.z * dist * dist;
+            attenuation = a > 0.0 ? 1.0 / a : 1.0;
+            if (type == 2) {
+                float rho = dot(-l, u_lightDirection[i].xyz);
+                vec2 cone = u_lightCone[i];
+                if (rho <= cone.y) {
+                    continue;
+                }
+                if (rho < cone.x) {
+                    attenuation *= pow((rho - cone.y) / (cone.x - cone.y), att.w);
+                }
+            }
+        }
+        float ndl = dot(n, l);
+        if (ndl <= 0.0) {
+            continue;
+        }
+        diffuse += attenuation * ndl * u_lightColor[i].rgb;
+        if (u_specularEnable && u_matPower > 0.0) {
+            vec3 h = normalize(toEye + l);
+            specular += attenuation * pow(max(dot(n, h), 0.0), u_matPower) * u_lightColor[i].rgb;
+        }
+    }
+    vec3 color = u_matEmissive.rgb + u_matAmbient.rgb * u_ambient + u_matDiffuse.rgb * diffuse;
+    v_diffuse = vec4(clamp(color, 0.0, 1.0), clamp(u_matDiffuse.a, 0.0, 1.0));
+    v_specular = vec4(clamp(u_matSpecular.rgb * specular, 0.0, 1.0), 0.0);
+}
+)";
+
+const char* const fragmentShaderSource = R"(#version 330 core
+in vec4 v_diffuse;
+in vec4 v_specular;
+in vec2 v_uv;
+
+uniform sampler2D u_texture0;
+uniform sampler2D u_texture1;
+uniform ivec3 u_colorStage[2];   // operation, argument 1, argument 2
+uniform ivec3 u_alphaStage[2];
+uniform int u_stagePassThrough[2];
+uniform bool u_specularEnable;
+uniform bool u_alphaTest;
+uniform int u_alphaFunc;
+uniform int u_alphaRef;
+
+out vec4 o_color;
+
+vec4 argument(int a, vec4 tex, vec4 current) {
+    int which = a & 15;
+    vec4 v = which == 0 ? v_diffuse : which == 2 ? tex : which == 4 ? v_specular : current;
+    if ((a & 32) != 0) {
+        v = vec4(v.a);
+    }
+    if ((a & 16) != 0) {
+        v = vec4(1.0) - v;
+    }
+    return v;
+}
+
+vec4 operate(int op, vec4 a1, vec4 a2, vec4 tex, vec4 current) {
+    switch (op) {
+    case 2: return a1;
+    case 3: return a2;
+    case 4: return a1 * a2;
+    case 5: return 2.0 * a1 * a2;
+    case 6: return 4.0 * a1 * a2;
+    case 7: return a1 + a2;
+    case 8: return a1 + a2 - 0.5;
+    case 9: return 2.0 * (a1 + a2 - 0.5);
+    case 10: return a1 - a2;
+    case 11: return a1 + a2 - a1 * a2;
+    case 12: return mix(a2, a1, v_diffuse.a);
+    case 13: return mix(a2, a1, tex.a);
+    case 16: return mix(a2, a1, current.a);
+    }
+    return current;
+}
+
+bool passes(int func, int value, int reference) {
+    switch (func) {
+    case 1: return false;
+    case 2: return value < reference;
+    case 3: return value == reference;
+    case 4: return value <= reference;
+    case 5: return value > reference;
+    case 6: return value != reference;
+    case 7: return value >= reference;
+    }
+    return true;
+}
+
+void main() {
+    vec4 current = v_diffuse;
+    for (int s = 0; s < 2; ++s) {
+        if (u_colorStage[s].x == 1) {
+            break;
+        }
+        if (u_stagePassThrough[s] != 0) {
+            continue;
+        }
+        vec4 tex = s == 0 ? texture(u_texture0, v_uv) : texture(u_texture1, v_uv);
+        vec3 rgb = operate(u_colorStage[s].x, argument(u_colorStage[s].y, tex, current),
+                           argument(u_colorStage[s].z, tex, current), tex, current).rgb;
+        float alpha = u_alphaStage[s].x == 1 ? current.a
+                      : operate(u_alphaStage[s].x, argument(u_alphaStage[s].y, tex, current),
+                                argument(u_alphaStage[s].z, tex, current), tex, current).a;
+        current = clamp(vec4(rgb, alpha), 0.0, 1.0);
+    }
+    if (u_specularEnable) {
+        current.rgb = min(current.rgb + v_specular.rgb, vec3(1.0));
+    }
+    if (u_alphaTest && !passes(u_alphaFunc, int(current.a * 255.0 + 0.5), u_alphaRef)) {
+        discard;
+    }
+    o_color = current;
+}
+)";
+
+std::string& createError() {
+    static std::string text;
+    return text;
+}
+
+GLuint compileShader(GLenum kind, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader compilation failed: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLenum blendFactor(std::uint32_t value) {
+    switch (value) {
+    case Blend::Zero:
+        return GL_ZERO;
+    case Blend::SrcColor:
+        return GL_SRC_COLOR;
+    case Blend::InvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha:
+        return GL_DST_ALPHA;
+    case Blend::InvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor:
+        return GL_DST_COLOR;
+    case Blend::InvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum compareFunc(std::uint32_t value) {
+    switch (value) {
+    case Cmp::Never:
+        return GL_NEVER;
+    case Cmp::Less:
+        return GL_LESS;
+    case Cmp::Equal:
+        return GL_EQUAL;
+    case Cmp::LessEqual:
+        return GL_LEQUAL;
+    case Cmp::Greater:
+        return GL_GREATER;
+    case Cmp::NotEqual:
+        return GL_NOTEQUAL;
+    case Cmp::GreaterEqual:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
+    }
+}
+
+GLenum primitiveMode(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::PointList:
+        return GL_POINTS;
+    case PrimitiveType::LineList:
+        return GL_LINES;
+    case PrimitiveType::LineStrip:
+        return GL_LINE_STRIP;
+    case PrimitiveType::TriangleList:
+        return GL_TRIANGLES;
+    case PrimitiveType::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan:
+        return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+Vec3f normalised(const Vec3f& v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length <= 0.0f) {
+        return {};
+    }
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+bool usesTexture(std::uint32_t arg1, std::uint32_t arg2) {
+    return (arg1 & 15) == TextureArg::Texture || (arg2 & 15) == TextureArg::Texture;
+}
+
+} // namespace
+
+struct Device3D::Gl {
+    GLuint program {0};
+    GLuint framebuffer {0};
+    GLuint colorBuffer {0};
+    GLuint depthBuffer {0};
+    GLuint vertexBuffer {0};
+    GLuint indexBuffer {0};
+    std::array<GLuint, 3> arrays {};
+    std::array<GLuint, maxTextureStages> samplers {};
+    struct {
+        GLint layout, worldViewProj, world, normalMatrix, eye, viewport, matDiffuse, matAmbient, matSpecular,
+            matEmissive, matPower, ambient, specularEnable, lightCount, lightColor, lightPosition,
+            lightDirection, lightAttenuation, lightCone, texture0, texture1, colorStage, alphaStage,
+            stagePassThrough, alphaTest, alphaFunc, alphaRef;
+    } loc {};
+
+    ~Gl() {
+        if (!GlContext::available()) {
+            return;
+        }
+        glDeleteProgram(program);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &colorBuffer);
+        glDeleteRenderbuffers(1, &depthBuffer);
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+        glDeleteVertexArrays(static_cast<GLsizei>(arrays.size()), arrays.data());
+        glDeleteSamplers(static_cast<GLsizei>(samplers.size()), samplers.data());
+    }
+};
+
+Device3D::Device3D() {
+    using RS = RenderState;
+    auto set = [this](RS state, std::uint32_t value) {
+        m_renderStates[static_cast<std::size_t>(state)] = value;
+    };
+    set(RS::ZEnable, 1);
+    set(RS::FillMode, Fill::Solid);
+    set(RS::ShadeMode, Shade::Gouraud);
+    set(RS::ZWriteEnable, 1);
+    set(RS::SrcBlend, Blend::One);
+    set(RS::DestBlend, Blend::Zero);
+    set(RS::CullMode, Cull::CounterClockwise);
+    set(RS::ZFunc, Cmp::LessEqual);
+    set(RS::AlphaFunc, Cmp::Always);
+    for (int stage = 0; stage < maxTextureStages; ++stage) {
+        auto& s = m_stageStates[static_cast<std::size_t>(stage)];
+        s[static_cast<std::size_t>(TextureStageState::ColorOp)] =
+            stage == 0 ? TextureOp::Modulate : TextureOp::Disable;
+        s[static_cast<std::size_t>(TextureStageState::ColorArg1)] = TextureArg::Texture;
+        s[static_cast<std::size_t>(TextureStageState::ColorArg2)] = TextureArg::Current;
+        s[static_cast<std::size_t>(TextureStageState::AlphaOp)] =
+            stage == 0 ? TextureOp::SelectArg1 : TextureOp::Disable;
+        s[static_cast<std::size_t>(TextureStageState::AlphaArg1)] = TextureArg::Texture;
+        s[static_cast<std::size_t>(TextureStageState::AlphaArg2)] = TextureArg::Current;
+        s[static_cast<std::size_t>(TextureStageState::MagFilter)] = TextureFilter::Point;
+        s[static_cast<std::size_t>(TextureStageState::MinFilter)] = TextureFilter::Point;
+    }
+}
+
+Device3D::~Device3D() {
+    if (m_gl && GlContext::available()) {
+        makeCurrent();
+    }
+}
+
+const std::string& Device3D::lastCreateError() {
+    return createError();
+}
+
+std::unique_ptr<Device3D> Device3D::create(int width, int height) {
+    createError().clear();
+    if (GlContext::shared() == nullptr) {
+        createError() = "no OpenGL context";
+        return nullptr;
+    }
+    std::unique_ptr<Device3D> device(new Device3D);
+    if (!device->build(width, height)) {
+        return nullptr;
+    }
+    return device;
+}
+
+bool Device3D::makeCurrent() const {
+    return GlContext::shared() != nullptr;
+}
+
+bool Device3D::build(int width, int height) {
+    m_gl = std::make_unique<Gl>();
+    Gl& gl = *m_gl;
+    std::string error;
+    const GLuint vs = compileShader(GL_VERTEX_SHADER, vertexShaderSource, error);
+    const GLuint fs = vs != 0 ? compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource, error) : 0;
+    if (vs == 0 || fs == 0) {
+        createError() = error;
+        glDeleteShader(vs);
+        return false;
+    }
+    gl.program = glCreateProgram();
+    glAttachShader(gl.program, vs);
+    glAttachShader(gl.program, fs);
+    glLinkProgram(gl.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(gl.program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(gl.program, sizeof log, nullptr, log);
+        createError() = std::string("program link failed: ") + log;
+        return false;
+    }
+    auto at = [&gl](const char* name) { return glGetUniformLocation(gl.program, name); };
+    auto& l = gl.loc;
+    l.layout = at("u_layout");
+    l.worldViewProj = at("u_worldViewProj");
+    l.world = at("u_world");
+    l.normalMatrix = at("u_normalMatrix");
+    l.eye = at("u_eye");
+    l.viewport = at("u_viewport");
+    l.matDiffuse = at("u_matDiffuse");
+    l.matAmbient = at("u_matAmbient");
+    l.matSpecular = at("u_matSpecular");
+    l.matEmissive = at("u_matEmissive");
+    l.matPower = at("u_matPower");
+    l.ambient = at("u_ambient");
+    l.specularEnable = at("u_specularEnable");
+    l.lightCount = at("u_lightCount");
+    l.lightColor = at("u_lightColor");
+    l.lightPosition = at("u_lightPosition");
+    l.lightDirection = at("u_lightDirection");
+    l.lightAttenuation = at("u_lightAttenuation");
+    l.lightCone = at("u_lightCone");
+    l.texture0 = at("u_texture0");
+    l.texture1 = at("u_texture1");
+    l.colorStage = at("u_colorStage");
+    l.alphaStage = at("u_alphaStage");
+    l.stagePassThrough = at("u_stagePassThrough");
+    l.alphaTest = at("u_alphaTest");
+    l.alphaFunc = at("u_alphaFunc");
+    l.alphaRef = at("u_alphaRef");
+
+    glGenBuffers(1, &gl.vertexBuffer);
+    glGenBuffers(1, &gl.indexBuffer);
+    glGenVertexArrays(static_cast<GLsizei>(gl.arrays.size()), gl.arrays.data());
+    const GLsizei stride = 32;
+    auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+    for (std::size_t layout = 0; layout < gl.arrays.size(); ++layout) {
+        glBindVertexArray(gl.arrays[layout]);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, offset(24));
+        if (layout == static_cast<std::size_t>(Layout::Vertex)) {
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(12));
+            glVertexAttrib4f(2, 1, 1, 1, 1);
+        } else {
+            // Colours are 0xAARRGGBB words: bytes B, G, R, A in memory.
+            const GLint size = layout == static_cast<std::size_t>(Layout::TLVertex) ? 4 : 3;
+            glVertexAttribPointer(0, size, GL_FLOAT, GL_FALSE, stride, offset(0));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset(16));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset(20));
+        }
+    }
+    glBindVertexArray(0);
+    glGenSamplers(static_cast<GLsizei>(gl.samplers.size()), gl.samplers.data());
+    for (GLuint sampler : gl.samplers) {
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glGenFramebuffers(1, &gl.framebuffer);
+    glGenRenderbuffers(1, &gl.colorBuffer);
+    glGenRenderbuffers(1, &gl.depthBuffer);
+    if (!resize(width, height)) {
+        createError() = "render target could not be made";
+        return false;
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Device3D::resize(int width, int height) {
+    if (width <= 0 || height <= 0 || !makeCurrent()) {
+        return false;
+    }
+    Gl& gl = *m_gl;
+    m_width = width;
+    m_height = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl.colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl.depthBuffer);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    setViewport(0, 0, width, height);
+    return complete;
+}
+
+void Device3D::setTransform(TransformState state, const Matrix& matrix) {
+    const auto index = static_cast<std::size_t>(state) - 1;
+    if (index < m_transforms.size()) {
+        m_transforms[index] = matrix;
+    }
+}
+
+const Matrix& Device3D::getTransform(TransformState state) const {
+    const auto index = static_cast<std::size_t>(state) - 1;
+    return m_transforms[std::min(index, m_transforms.size() - 1)];
+}
+
+void Device3D::setViewport(int x, int y, int width, int height, float minZ, float maxZ) {
+    m_viewport = {x, y, width, height, minZ, maxZ};
+}
+
+bool Device3D::setLight(int index, const Light& light) {
+    if (index < 0 || index >= maxLights) {
+        return false;
+    }
+    m_lights[static_cast<std::size_t>(index)] = light;
+    return true;
+}
+
+bool Device3D::getLight(int index, Light& light) const {
+    if (index < 0 || index >= maxLights) {
+        return false;
+    }
+    light = m_lights[static_cast<std::size_t>(index)];
+    return true;
+}
+
+bool Device3D::lightEnable(int index, bool enable) {
+    if (index < 0 || index >= maxLights) {
+        return false;
+    }
+    m_lightEnabled[static_cast<std::size_t>(index)] = enable;
+    return true;
+}
+
+bool Device3D::isLightEnabled(int index) const {
+    return index >= 0 && index < maxLights && m_lightEnabled[static_cast<std::size_t>(index)];
+}
+
+void Device3D::setRenderState(RenderState state, std::uint32_t value) {
+    const auto index = static_cast<std::size_t>(state);
+    if (index < m_renderStates.size()) {
+        m_renderStates[index] = value;
+    }
+}
+
+std::uint32_t Device3D::getRenderState(RenderState state) const {
+    const auto index = static_cast<std::size_t>(state);
+    return index < m_renderStates.size() ? m_renderStates[index] : 0;
+}
+
+void Device3D::setTextureStageState(int stage, TextureStageState state, std::uint32_t value) {
+    const auto index = static_cast<std::size_t>(state);
+    if (stage >= 0 && stage < maxTextureStages && index < m_stageStates[0].size()) {
+        m_stageStates[static_cast<std::size_t>(stage)][index] = value;
+    }
+}
+
+std::uint32_t Device3D::getTextureStageState(int stage, TextureStageState state) const {
+    const auto index = static_cast<std::size_t>(state);
+    if (stage < 0 || stage >= maxTextureStages || index >= m_stageStates[0].size()) {
+        return 0;
+    }
+    return m_stageStates[static_cast<std::size_t>(stage)][index];
+}
+
+void Device3D::setTexture(int stage, Surface* surface) {
+    if (stage >= 0 && stage < maxTextureStages) {
+        m_textures[static_cast<std::size_t>(stage)] = surface;
+    }
+}
+
+Surface* Device3D::getTexture(int stage) const {
+    return stage >= 0 && stage < maxTextureStages ? m_textures[static_cast<std::size_t>(stage)] : nullptr;
+}
+
+bool Device3D::clear(std::uint32_t flags, Argb color, float z) {
+    if (!makeCurrent()) {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_viewport.x, m_height - m_viewport.y - m_viewport.height, m_viewport.width, m_viewport.height);
+    GLbitfield mask = 0;
+    if ((flags & clearTarget) != 0) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(static_cast<float>((color >> 16) & 255) / 255.0f,
+                     static_cast<float>((color >> 8) & 255) / 255.0f,
+                     static_cast<float>(color & 255) / 255.0f, static_cast<float>(color >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if ((flags & clearZBuffer) != 0) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Device3D::beginScene() {
+    if (m_inScene) {
+        return false;
+    }
+    m_inScene = true;
+    return true;
+}
+
+bool Device3D::endScene() {
+    if (!m_inScene) {
+        return false;
+    }
+    m_inScene = false;
+    if (makeCurrent()) {
+        glFlush();
+    }
+    return true;
+}
+
+void Device3D::applyState(Layout layout) {
+    Gl& gl = *m_gl;
+    const auto& l = gl.loc;
+    auto rs = [this](RenderState state) { return getRenderState(state); };
+
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+    glViewport(m_viewport.x, m_height - m_viewport.y - m_viewport.height, m_viewport.width,
+               m_viewport.height);
+    glDepthRange(m_viewport.minZ, m_viewport.maxZ);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    if (rs(RenderState::ZEnable) != 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(compareFunc(rs(RenderState::ZFunc)));
+        glDepthMask(rs(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    const std::uint32_t bias = rs(RenderState::ZBias);
+    if (bias != 0) {
+        // A larger bias draws nearer: pull the depth towards the viewer by whole depth steps.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_POLYGON_OFFSET_LINE);
+        glPolygonOffset(0.0f, -static_cast<float>(bias));
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_POLYGON_OFFSET_LINE);
+    }
+    if (rs(RenderState::AlphaBlendEnable) != 0) {
+        glEnable(GL_BLEND);
+        glBlendFunc(blendFactor(rs(RenderState::SrcBlend)), blendFactor(rs(RenderState::DestBlend)));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    const std::uint32_t fill = rs(RenderState::FillMode);
+    glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Point       ? GL_POINT
+                                     : fill == Fill::Wireframe ? GL_LINE
+                                                               : GL_FILL);
+    // The image GL draws is the one on the screen, so a winding keeps its sense: counter-clockwise
+    // triangles are GL's front faces.
+    const std::uint32_t cull = rs(RenderState::CullMode);
+    if (cull == Cull::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glCullFace(cull == Cull::Clockwise ? GL_BACK : GL_FRONT);
+    }
+    if (rs(RenderState::DitherEnable) != 0) {
+        glEnable(GL_DITHER);
+    } else {
+        glDisable(GL_DITHER);
+    }
+
+    glUseProgram(gl.program);
+    glUniform1i(l.layout, static_cast<GLint>(layout));
+    const Matrix& world = getTransform(TransformState::World);
+    const Matrix& view = getTransform(TransformState::View);
+    const Matrix& projection = getTransform(TransformState::Projection);
+    const Matrix wvp = world * view * projection;
+    glUniformMatrix4fv(l.worldViewProj, 1, GL_FALSE, &wvp.m[0][0]);
+    glUniformMatrix4fv(l.world, 1, GL_FALSE, &world.m[0][0]);
+    // Normals go through the inverse transpose of the world matrix's upper 3×3.
+    const Matrix inverseWorld = world.inverse();
+    float normalMatrix[9];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            normalMatrix[r * 3 + c] = inverseWorld.m[c][r];
+        }
+    }
+    glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, normalMatrix);
+    const Matrix inverseView = view.inverse();
+    glUniform3f(l.eye, inverseView.m[3][0], inverseView.m[3][1], inverseView.m[3][2]);
+    glUniform4f(l.viewport, static_cast<float>(m_viewport.x), static_cast<float>(m_viewport.y),
+                static_cast<float>(std::max(m_viewport.width, 1)),
+                static_cast<float>(std::max(m_viewport.height, 1)));
+    glUniform4f(l.matDiffuse, m_material.diffuse.r, m_material.diffuse.g, m_material.diffuse.b,
+                m_material.diffuse.a);
+    glUniform4f(l.matAmbient, m_material.ambient.r, m_material.ambient.g, m_material.ambient.b,
+                m_material.ambient.a);
+    glUniform4f(l.matSpecular, m_material.specular.r, m_material.specular.g, m_material.specular.b,
+                m_material.specular.a);
+    glUniform4f(l.matEmissive, m_material.emissive.r, m_material.emissive.g, m_material.emissive.b,
+                m_material.emissive.a);
+    glUniform1f(l.matPower, m_material.power);
+    glUniform3f(l.ambient, static_cast<float>((m_ambient >> 16) & 255) / 255.0f,
+                static_cast<float>((m_ambient >> 8) & 255) / 255.0f,
+                static_cast<float>(m_ambient & 255) / 255.0f);
+    glUniform1i(l.specularEnable, rs(RenderState::SpecularEnable) != 0 ? 1 : 0);
+
+    if (layout == Layout::Vertex) {
+        std::vector<float> color, position, direction, attenuation, cone;
+        int count = 0;
+        for (int i = 0; i < maxLights; ++i) {
+            if (!m_lightEnabled[static_cast<std::size_t>(i)]) {
+                continue;
+            }
+            const Light& light = m_lights[static_cast<std::size_t>(i)];
+            const Vec3f dir = normalised(light.direction);
+            color.insert(color.end(), {light.color.r, light.color.g, light.color.b, light.color.a});
+            position.insert(position.end(), {light.position.x, light.position.y, light.position.z,
+                                             static_cast<float>(light.type)});
+            direction.insert(direction.end(), {dir.x, dir.y, dir.z, light.range});
+            attenuation.insert(attenuation.end(),
+                               {light.attenuation0, light.attenuation1, light.attenuation2, light.falloff});
+            cone.insert(cone.end(), {std::cos(light.theta / 2.0f), std::cos(light.phi / 2.0f)});
+            ++count;
+        }
+        glUniform1i(l.lightCount, count);
+        if (count > 0) {
+            glUniform4fv(l.lightColor, count, color.data());
+            glUniform4fv(l.lightPosition, count, position.data());
+            glUniform4fv(l.lightDirection, count, direction.data());
+            glUniform4fv(l.lightAttenuation, count, attenuation.data());
+            glUniform2fv(l.lightCone, count, cone.data());
+        }
+    }
+
+    GLint colorStage[6];
+    GLint alphaStage[6];
+    GLint passThrough[2];
+    for (int s = 0; s < maxTextureStages; ++s) {
+        auto st = [this, s](TextureStageState state) { return getTextureStageState(s, state); };
+        colorStage[s * 3] = static_cast<GLint>(st(TextureStageState::ColorOp));
+        colorStage[s * 3 + 1] = static_cast<GLint>(st(TextureStageState::ColorArg1));
+        colorStage[s * 3 + 2] = static_cast<GLint>(st(TextureStageState::ColorArg2));
+        alphaStage[s * 3] = static_cast<GLint>(st(TextureStageState::AlphaOp));
+        alphaStage[s * 3 + 1] = static_cast<GLint>(st(TextureStageState::AlphaArg1));
+        alphaStage[s * 3 + 2] = static_cast<GLint>(st(TextureStageState::AlphaArg2));
+        Surface* surface = m_textures[static_cast<std::size_t>(s)];
+        if (surface != nullptr && !surface->hasTexture()) {
+            surface->restore();
+        }
+        const bool bound = surface != nullptr && surface->hasTexture();
+        // A stage that reads a texture it does not have passes the colour and alpha on unchanged,
+        // so untextured materials draw in their own colour and alpha.
+        passThrough[s] =
+            !bound && (usesTexture(st(TextureStageState::ColorArg1), st(TextureStageState::ColorArg2)) ||
+                       usesTexture(st(TextureStageState::AlphaArg1), st(TextureStageState::AlphaArg2)))
+                ? 1
+                : 0;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
+        glBindTexture(GL_TEXTURE_2D, bound ? surface->textureId() : 0);
+        const GLuint sampler = gl.samplers[static_cast<std::size_t>(s)];
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                            st(TextureStageState::MagFilter) == TextureFilter::Linear ? GL_LINEAR
+                                                                                      : GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            st(TextureStageState::MinFilter) == TextureFilter::Linear ? GL_LINEAR
+                                                                                      : GL_NEAREST);
+        glBindSampler(static_cast<GLuint>(s), sampler);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(l.texture0, 0);
+    glUniform1i(l.texture1, 1);
+    glUniform3iv(l.colorStage, 2, colorStage);
+    glUniform3iv(l.alphaStage, 2, alphaStage);
+    glUniform1iv(l.stagePassThrough, 2, passThrough);
+    glUniform1i(l.alphaTest, rs(RenderState::AlphaTestEnable) != 0 ? 1 : 0);
+    glUniform1i(l.alphaFunc, static_cast<GLint>(rs(RenderState::AlphaFunc)));
+    glUniform1i(l.alphaRef, static_cast<GLint>(rs(RenderState::AlphaRef)));
+}
+
+bool Device3D::draw(Layout layout, PrimitiveType type, const void* vertices, int vertexCount,
+                    const std::uint16_t* indices, int indexCount) {
+    if (vertices == nullptr || vertexCount <= 0 || !makeCurrent()) {
+        return false;
+    }
+    if (indices != nullptr) {
+        if (indexCount <= 0) {
+            return false;
+        }
+        for (int i = 0; i < indexCount; ++i) {
+            if (indices[i] >= vertexCount) {
+                return false;
+            }
+        }
+    }
+    applyState(layout);
+    Gl& gl = *m_gl;
+    glBindVertexArray(gl.arrays[static_cast<std::size_t>(layout)]);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * 32, vertices, GL_STREAM_DRAW);
+    if (indices != nullptr) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount) * 2, indices,
+                     GL_STREAM_DRAW);
+        glDrawElements(primitiveMode(type), indexCount, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glDrawArrays(primitiveMode(type), 0, vertexCount);
+    }
+    glBindVertexArray(0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Device3D::drawPrimitive(PrimitiveType type, const Vertex* vertices, int count) {
+    return draw(Layout::Vertex, type, vertices, count, nullptr, 0);
+}
+
+bool Device3D::drawPrimitive(PrimitiveType type, const LVertex* vertices, int count) {
+    return draw(Layout::LVertex, type, vertices, count, nullptr, 0);
+}
+
+bool Device3D::drawPrimitive(PrimitiveType type, const TLVertex* vertices, int count) {
+    return draw(Layout::TLVertex, type, vertices, count, nullptr, 0);
+}
+
+bool Device3D::drawIndexedPrimitive(PrimitiveType type, const Vertex* vertices, int vertexCount,
+                                    const std::uint16_t* indices, int indexCount) {
+    return indices != nullptr && draw(Layout::Vertex, type, vertices, vertexCount, indices, indexCount);
+}
+
+bool Device3D::drawIndexedPrimitive(PrimitiveType type, const LVertex* vertices, int vertexCount,
+                                    const std::uint16_t* indices, int indexCount) {
+    return indices != nullptr && draw(Layout::LVertex, type, vertices, vertexCount, indices, indexCount);
+}
+
+bool Device3D::drawIndexedPrimitive(PrimitiveType type, const TLVertex* vertices, int vertexCount,
+                                    const std::uint16_t* indices, int indexCount) {
+    return indices != nullptr && draw(Layout::TLVertex, type, vertices, vertexCount, indices, indexCount);
+}
+
+Image Device3D::readPixels() const {
+    Image image(m_width, m_height);
+    if (!makeCurrent() || image.empty()) {
+        return image;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_gl->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
+                                   4);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const std::size_t stride = static_cast<std::size_t>(m_width) * 4;
+    for (int y = 0; y < m_height; ++y) {
+        std::copy_n(rows.data() + static_cast<std::size_t>(m_height - 1 - y) * stride, stride,
+                    image.pixel(0, y));
+    }
+    return image;
+}
+
+bool Device3D::present(int windowWidth, int windowHeight) {
+    if (!m_presentHook || !makeCurrent()) {
+        return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_gl->framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->framebuffer);
+    m_presentHook();
+    return glGetError() == GL_NO_ERROR;
+}
+
+} // namespace platform::gfx

@@ -1,0 +1,294 @@
+#include "engine/ColorKey.h"
+#include "engine/Dib.h"
+#include "engine/Picture.h"
+
+#include "PictureFixtures.h"
+#include "support/MessageBoxAnswers.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using fixtures::Bytes;
+using platform::gfx::Image;
+
+namespace {
+
+// 3 × 2: red, green, blue / white, black, grey.
+const std::vector<std::uint32_t> sixPixels = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+const std::vector<std::uint32_t> sixPalette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080};
+
+void write(const std::string& path, const Bytes& bytes) {
+    testsupport::writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::uint32_t> rgbOf(const Image& image) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            out.push_back(image.argb(x, y) & 0xFFFFFF);
+        }
+    }
+    return out;
+}
+
+std::optional<Dib> dibOf(const Bytes& bytes) {
+    return readDib(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+TEST(Dib, EveryLayoutReadsToTheSamePixels) {
+    using L = fixtures::BmpLayout;
+    const struct {
+        const char* name;
+        L layout;
+    } cases[] = {
+        {"8-bit palette", {8, 0, 40, false, sixPalette, {}, 6}},
+        {"8-bit, full table",
+         {8,
+          0,
+          40,
+          false,
+          [] {
+              auto p = sixPalette;
+              p.resize(256);
+              return p;
+          }(),
+          {},
+          0}},
+        {"4-bit",
+         {4,
+          0,
+          40,
+          false,
+          [] {
+              auto p = sixPalette;
+              p.resize(16);
+              return p;
+          }(),
+          {},
+          0}},
+        {"24-bit", {24, 0, 40, false, {}, {}, 0}},
+        {"24-bit top-down", {24, 0, 40, true, {}, {}, 0}},
+        {"32-bit", {32, 0, 40, false, {}, {}, 0}},
+        {"32-bit bit fields", {32, 3, 40, false, {}, {0x0000FF00, 0x00FF0000, 0xFF000000}, 0}},
+        {"32-bit bit fields, 124-byte header",
+         {32, 3, 124, true, {}, {0x0000FF00, 0x00FF0000, 0xFF000000}, 0}},
+        {"24-bit, 108-byte header", {24, 0, 108, false, {}, {}, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto dib = dibOf(fixtures::bmpFile(c.layout, 3, 2, sixPixels));
+        ASSERT_TRUE(dib) << c.name;
+        const auto image = dibToBitmap(*dib);
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_EQ(rgbOf(*image), sixPixels) << c.name;
+        EXPECT_EQ(image->argb(0, 0) >> 24, 255u) << c.name;
+    }
+}
+
+TEST(Dib, SixteenBitPixelsScaleToEightBits) {
+    const std::vector<std::uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    for (const bool is565 : {false, true}) {
+        fixtures::BmpLayout layout {16, is565 ? 3u : 0u, 40, false, {}, {}, 0};
+        if (is565) {
+            layout.masks = {0xF800, 0x07E0, 0x001F};
+        }
+        const auto dib = dibOf(fixtures::bmpFile(layout, 2, 2, pixels));
+        ASSERT_TRUE(dib);
+        const auto image = dibToBitmap(*dib);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(rgbOf(*image), pixels) << (is565 ? "565" : "555");
+    }
+}
+
+TEST(Dib, CraftedSizesAndCountsAreRefused) {
+    const Bytes good = fixtures::bmpFile({8, 0, 40, false, sixPalette, {}, 6}, 3, 2, sixPixels);
+    ASSERT_TRUE(dibOf(good));
+    auto patched = [&good](std::size_t offset, std::uint32_t value, std::size_t keep = 0) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i) {
+            b[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+        if (keep != 0) {
+            b.resize(keep);
+        }
+        return b;
+    };
+    const Bytes cut(good.begin(), good.end() - 3);
+    const Bytes core = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0,  26, 0, 0, 0, 12,
+                        0,   0,   0, 1, 0, 1, 0, 1, 0, 24, 0,  0, 0, 0};
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"12-byte core header", core},
+        {"not BM", patched(0, 0x4D41)},
+        {"header longer than the file", patched(14, 5000)},
+        {"colour count beyond the file", patched(46, 200)},
+        {"colour count above 256", patched(46, 300)},
+        {"width overflowing the stride", patched(18, 0x7FFFFFFF)},
+        {"height beyond the file", patched(22, 4000)},
+        {"negative width", patched(18, 0xFFFFFFFD)},
+        {"pixel offset beyond the file", patched(10, 100000)},
+        {"bit count 7", patched(28, 0x00000007)},
+        {"pixels cut short", cut},
+        {"unknown compression", patched(30, 9)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(dibOf(c.bytes)) << c.name;
+    }
+}
+
+TEST(Dib, SavingWritesHeadersAndReadsBack) {
+    const testsupport::TempDir dir;
+    Image image(3, 2);
+    for (int i = 0; i < 6; ++i) {
+        image.setArgb(i % 3, i / 3, 0xFF000000 | sixPixels[static_cast<std::size_t>(i)]);
+    }
+    const Dib dib = bitmapToDib(image);
+    EXPECT_EQ(dib.bitCount(), 24);
+    ASSERT_EQ(saveDibFile(&dib, dir.file("out.bmp")), 0);
+    const std::string bytes = testsupport::readFile(dir.file("out.bmp"));
+    ASSERT_GE(bytes.size(), 54u);
+    auto at32 = [&bytes](std::size_t o) {
+        return static_cast<std::uint32_t>(
+            static_cast<std::uint8_t>(bytes[o]) | static_cast<std::uint8_t>(bytes[o + 1]) << 8 |
+            static_cast<std::uint8_t>(bytes[o + 2]) << 16 | static_cast<std::uint8_t>(bytes[o + 3]) << 24);
+    };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(at32(10), 54u) << "pixel offset";
+    EXPECT_EQ(at32(2), 54u + 2 * 12) << "file size: two rows of 9 bytes padded to 12";
+    EXPECT_EQ(bytes.size(), 54u + 24);
+    const auto back = readDibFile(dir.file("out.bmp"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*dibToBitmap(*back), image);
+}
+
+TEST(Dib, SavingRefusesWhatItCannotWrite) {
+    const testsupport::TempDir dir;
+    EXPECT_EQ(saveDibFile(nullptr, dir.file("a.bmp")), -1);
+    Dib dib = bitmapToDib(Image(4, 4));
+    Dib coreHeader = dib;
+    coreHeader.setField32(0, 12);
+    EXPECT_EQ(saveDibFile(&coreHeader, dir.file("b.bmp")), -1);
+    Dib shortBlock = dib;
+    shortBlock.block().resize(shortBlock.block().size() - 1);
+    EXPECT_EQ(saveDibFile(&shortBlock, dir.file("c.bmp")), -1);
+    EXPECT_EQ(saveDibFile(&dib, dir.file("missing-folder/d.bmp")), -1);
+}
+
+TEST(Dib, PaintCopiesOrStretchesAndClips) {
+    Image source(2, 2);
+    source.setArgb(0, 0, 0xFF110000);
+    source.setArgb(1, 0, 0xFF220000);
+    source.setArgb(0, 1, 0xFF330000);
+    source.setArgb(1, 1, 0xFF440000);
+    Image target(5, 5);
+    EXPECT_TRUE(paintDib(target, {3, 3, 5, 5}, source, {0, 0, 2, 2}));
+    EXPECT_EQ(target.argb(4, 4), 0xFF440000u);
+    Image stretched(4, 4);
+    EXPECT_TRUE(paintDib(stretched, {0, 0, 4, 4}, source, {0, 0, 2, 2}));
+    EXPECT_EQ(stretched.argb(1, 1), 0xFF110000u);
+    EXPECT_EQ(stretched.argb(2, 1), 0xFF220000u);
+    EXPECT_EQ(stretched.argb(3, 3), 0xFF440000u);
+    Image clipped(2, 2);
+    EXPECT_TRUE(paintDib(clipped, {-1, -1, 3, 3}, source, {0, 0, 2, 2}));
+    EXPECT_EQ(clipped.argb(0, 0), 0xFF110000u);
+    EXPECT_FALSE(paintDib(clipped, {0, 0, 0, 2}, source, {0, 0, 2, 2}));
+}
+
+TEST(Picture, LoadsByTheLastThreeCharactersOfTheName) {
+    const testsupport::TempDir dir;
+    fixtures::GifImage gif;
+    gif.width = 3;
+    gif.height = 2;
+    gif.palette = {0, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080, 0, 0};
+    gif.indices = {1, 2, 3, 4, 0, 5};
+    write(dir.file("a.bmp"), fixtures::bmpFile({24, 0, 40, false, {}, {}, 0}, 3, 2, sixPixels));
+    write(dir.file("b.BMP"), fixtures::bmpFile({32, 0, 40, false, {}, {}, 0}, 3, 2, sixPixels));
+    write(dir.file("c.gif"), fixtures::gifFile(gif));
+    for (const char* name : {"a.bmp", "b.BMP", "c.gif"}) {
+        Picture picture;
+        EXPECT_TRUE(picture.load(dir.file(name))) << name;
+        ASSERT_TRUE(picture.hasBitmap()) << name;
+        EXPECT_EQ(rgbOf(*picture.bitmap()), sixPixels) << name;
+    }
+}
+
+TEST(Picture, JpegDecodesCloseToItsSource) {
+    const testsupport::TempDir dir;
+    // 16 × 16 in four flat 8 × 8 blocks, so the blocks survive compression almost exactly.
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            pixels.push_back(y < 8 ? (x < 8 ? 0xFF0000 : 0x00FF00) : (x < 8 ? 0x0000FF : 0xFFFFFF));
+        }
+    }
+    write(dir.file("d.JPG"), fixtures::jpegFile(16, 16, pixels));
+    Picture picture;
+    ASSERT_TRUE(picture.load(dir.file("d.JPG")));
+    const Image& image = *picture.bitmap();
+    ASSERT_EQ(image.width(), 16);
+    ASSERT_EQ(image.height(), 16);
+    for (const auto& [x, y, rgb] :
+         {std::tuple {3, 3, 0xFF0000u}, {12, 3, 0x00FF00u}, {3, 12, 0x0000FFu}, {12, 12, 0xFFFFFFu}}) {
+        const std::uint8_t* p = image.pixel(x, y);
+        EXPECT_NEAR(p[0], static_cast<int>(rgb >> 16 & 255), 24) << x << "," << y;
+        EXPECT_NEAR(p[1], static_cast<int>(rgb >> 8 & 255), 24) << x << "," << y;
+        EXPECT_NEAR(p[2], static_cast<int>(rgb & 255), 24) << x << "," << y;
+    }
+}
+
+TEST(Picture, NoBitmapMeansFalse) {
+    const testsupport::TempDir dir;
+    const testsupport::MessageBoxAnswers answers(platform::MessageBoxResult::Ok);
+    const Bytes jpeg = fixtures::jpegFile(8, 8, std::vector<std::uint32_t>(64, 0x123456));
+    write(dir.file("x.jpeg"), jpeg);
+    write(dir.file("x.txt"), jpeg);
+    write(dir.file("bad.gif"), {'G', 'I', 'F', '8', '9', 'a'});
+    write(dir.file("bad.jpg"), {0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3});
+    write(dir.file("core.bmp"),
+          {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0});
+    write(dir.file("good.bmp"), fixtures::bmpFile({24, 0, 40, false, {}, {}, 0}, 3, 2, sixPixels));
+    for (const char* name : {"x.jpeg", "x.txt", "bad.gif", "bad.jpg", "core.bmp", "missing.bmp"}) {
+        Picture picture;
+        ASSERT_TRUE(picture.load(dir.file("good.bmp")));
+        EXPECT_FALSE(picture.load(dir.file(name))) << name;
+        EXPECT_FALSE(picture.hasBitmap()) << name << ": the earlier bitmap is gone too";
+    }
+    ASSERT_EQ(answers.asked().size(), 1u) << "the broken JPEG's library message";
+    EXPECT_EQ(answers.asked()[0].caption, "JPEG Error");
+}
+
+TEST(Picture, JpgFolderConversionWritesOneBmpPerJpeg) {
+    const testsupport::TempDir dir;
+    const Bytes jpeg = fixtures::jpegFile(8, 8, std::vector<std::uint32_t>(64, 0x00FF00));
+    write(dir.file("skin.ini"), {});
+    EXPECT_FALSE(convertJpgFolderToBmp(dir.file("skin.ini")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing written";
+
+    write(dir.file("a.JPG"), jpeg);
+    write(dir.file("b.jpg"), jpeg);
+    EXPECT_TRUE(convertJpgFolderToBmp(dir.file("skin.ini")));
+    for (const char* name : {"a.BMP", "b.BMP"}) {
+        Picture picture;
+        ASSERT_TRUE(picture.load(dir.file(name))) << name;
+        EXPECT_NEAR(picture.bitmap()->pixel(4, 4)[1], 255, 8) << name;
+    }
+}
+
+TEST(ColorKey, MatchesColoursAndTheTopLeftPixel) {
+    Image image(2, 1);
+    image.setArgb(0, 0, 0xFF102030);
+    image.setArgb(1, 0, 0xFFFF00FF);
+    platform::gfx::Surface surface(image);
+    EXPECT_EQ(matchSurfaceColor(surface, 0x00FF00FF), 0xFF00FF) << "magenta, 0x00BBGGRR in";
+    EXPECT_EQ(matchSurfaceColor(surface, 0x00302010), 0x102030);
+    EXPECT_EQ(matchSurfaceColor(surface, invalidColor), 0x102030);
+    setSurfaceColorKey(surface, invalidColor);
+    EXPECT_EQ(surface.colorKey(), 0x102030u);
+    platform::gfx::Surface empty {Image()};
+    EXPECT_EQ(matchSurfaceColor(empty, 0), -1);
+}

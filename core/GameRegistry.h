@@ -5,10 +5,21 @@
 // one game is never delivered to a later one.
 
 #include "core/EventCatalogue.h"
+#include "core/Forward.h"
+#include "core/Vec3d.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class EventTarget;
+
+// What an event needs of a weapon record to show the selected weapon.
+struct WeaponDisplayInfo {
+    std::string displayGraphic;
+    std::string displayName;
+    Vec3d offset;
+};
 
 class GameRegistry {
 public:
@@ -21,6 +32,13 @@ public:
     virtual EventTarget* gameSlot(Receiver slot) const = 0;
     // The target that worker events for the game are delivered to.
     virtual EventTarget& gameRoot() = 0;
+
+    // The display part of the weapon manager's record of a weapon id (0 to 10), or nothing when
+    // the game has no such record.
+    virtual std::optional<WeaponDisplayInfo> weaponDisplay(int /*weaponId*/) const { return std::nullopt; }
+    // Starts a particle effect at a position, following an entity or none; returns the slot
+    // index, or -1 when no slot is free.
+    virtual int spawnParticle(int /*effect*/, const Vec3d& /*at*/, Entity* /*follow*/) { return -1; }
 };
 
 // The running game, or nullptr. Set and cleared on the user-interface thread by the game itself.

@@ -84,6 +84,17 @@ constexpr const EventInfo* findEventInfo(int id) {
     return nullptr;
 }
 
+// Whether an id names a class. Compares ids only: GCC's sanitizer instrumentation makes the
+// pointer test on findEventInfo's answer non-constant, which breaks a static_assert on it.
+constexpr bool isCatalogued(int id) {
+    for (const EventInfo& info : eventCatalogue) {
+        if (info.id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Sets the class's hop budget and appends its default receivers from the registries as they
 // are now: an empty root slot adds an empty receiver; game slots are skipped while no game runs.
 void applyCatalogueDefaults(Event& event, const EventInfo& info);
@@ -94,7 +105,7 @@ template <EventId Id>
 class EventOf : public Event {
 public:
     static constexpr int id = static_cast<int>(Id);
-    static_assert(findEventInfo(id) != nullptr, "every event class has a catalogue row");
+    static_assert(isCatalogued(id), "every event class has a catalogue row");
 
 protected:
     EventOf() : Event(id, findEventInfo(id)->name) { applyCatalogueDefaults(*this, *findEventInfo(id)); }

@@ -7,10 +7,12 @@
 #include "core/GlobalControl.h"
 #include "core/Maneuver.h"
 #include "core/StandInTarget.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -132,6 +134,18 @@ public:
     FakeGame game;
 };
 
+// Keeps the root controller's profile reads away from the user's own profile.
+class ScopedProfileFolder {
+public:
+    ScopedProfileFolder() { ::setenv("DEDU_CONFIG_HOME", m_dir.path().c_str(), 1); }
+    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
+    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
+    ~ScopedProfileFolder() { ::unsetenv("DEDU_CONFIG_HOME"); }
+
+private:
+    testsupport::TempDir m_dir;
+};
+
 // The root controller with every root slot filled by a target named like the slot.
 class FilledRoot {
 public:
@@ -140,6 +154,7 @@ public:
         root.setActiveModule(&module);
         root.setTutorial(std::make_unique<StandInTarget>(&root, "Tutorial"));
     }
+    ScopedProfileFolder profile;
     GlobalControl root {nullptr};
     StandInTarget client {nullptr, "MultiplayerClient"};
     StandInTarget module {nullptr, "CurrentModule"};
@@ -272,6 +287,7 @@ TEST(EventClasses, UpdateSeriesReachesOnlyTheWubker) {
     components.guiEventTarget = [&](GlobalControl& root) {
         return std::make_unique<Recording>(&root, "GUIEventTarget", reached);
     };
+    const ScopedProfileFolder profile;
     GlobalControl root(nullptr, components);
     UpdateSeriesEv event;
     root.execEvent(event);

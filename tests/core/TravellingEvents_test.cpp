@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -211,8 +212,10 @@ TEST_F(TravellingPackage, ExchangedPackageArrivesAsTempWbpInTheInstallFolder) {
 
     const std::filesystem::path install = dir.path() / "install";
     std::filesystem::create_directory(install);
+    ::setenv("DEDU_CONFIG_HOME", dir.path().c_str(), 1);
     GlobalControl root(nullptr);
-    root.setPaths(install.string(), root.dataPath());
+    ::unsetenv("DEDU_CONFIG_HOME");
+    root.setPaths(install.string(), install.string());
     RemoteExchangeDeduEv received;
     ASSERT_TRUE(received.deserialize(wire));
     EXPECT_EQ(received.getString(), (install / "temp.wbp").string());

@@ -1,5 +1,7 @@
 #include "hub/HubText.h"
 
+#include "core/GlobalControl.h"
+
 #include <map>
 #include <utility>
 
@@ -17,13 +19,13 @@ HubText::Lookup HubText::setLookup(Lookup replacement) {
 }
 
 std::string HubText::get(const std::string& id) {
+    std::string text;
     if (lookup()) {
-        std::string text = lookup()(id);
-        if (!text.empty()) {
-            return text;
-        }
+        text = lookup()(id);
+    } else if (const GlobalControl* root = GlobalControl::current()) {
+        text = root->getText(id);
     }
-    return english(id);
+    return text.empty() ? english(id) : text;
 }
 
 std::string HubText::english(const std::string& id) {

@@ -1,6 +1,6 @@
 #pragma once
-// Localized texts of the hub by id, from the text table. Until the root controller serves the
-// table, the lookup installed here answers; an id it leaves empty gets its English text below.
+// Localized texts of the hub by id, from the root controller's text table (or a lookup installed
+// in its place); an id the table leaves empty gets its English text below.
 
 #include <functional>
 #include <string>

@@ -93,8 +93,6 @@ platform::MessageBoxResult showDialog(const platform::MessageBoxRequest& request
 
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(CQuorvanaApp);
-
 CQuorvanaApp::CQuorvanaApp() : m_idleTimer(this) {}
 
 CQuorvanaApp::~CQuorvanaApp() = default;
@@ -253,15 +251,19 @@ void CQuorvanaApp::onIdle(wxIdleEvent& event) {
     }
     m_inIdle = true;
     event.RequestMore(m_idle->onIdle());
+    m_lastPass = std::chrono::steady_clock::now();
     m_inIdle = false;
 }
 
 void CQuorvanaApp::onIdleTimer(wxTimerEvent&) {
-    if (m_inIdle || !m_idle) {
+    // Only when idle events have stopped coming.
+    if (m_inIdle || !m_idle ||
+        std::chrono::steady_clock::now() - m_lastPass < std::chrono::milliseconds(idleTimerMs)) {
         return;
     }
     m_inIdle = true;
-    m_idle->onIdle();
+    m_idle->onIdle(false);
+    m_lastPass = std::chrono::steady_clock::now();
     m_inIdle = false;
 }
 

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <memory>
 
 class CMainFrame;
@@ -52,6 +53,5 @@ private:
     std::unique_ptr<platform::audio::MediaPlayer> m_splashMusic;
     int m_exitCode {0};
     bool m_inIdle {false};
+    std::chrono::steady_clock::time_point m_lastPass;
 };
-
-wxDECLARE_APP(CQuorvanaApp);

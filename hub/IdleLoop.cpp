@@ -24,9 +24,9 @@ IdleLoop::IdleLoop(bool agentOnly, Hooks hooks) : m_agentOnly(agentOnly), m_hook
     }
 }
 
-bool IdleLoop::onIdle() {
+bool IdleLoop::onIdle(bool rest) {
     try {
-        return pass();
+        return pass(rest);
     } catch (const Exception& e) {
         onException(e.text(), static_cast<std::uint32_t>(e.code()));
     } catch (...) {
@@ -35,14 +35,16 @@ bool IdleLoop::onIdle() {
     return true;
 }
 
-bool IdleLoop::pass() {
+bool IdleLoop::pass(bool rest) {
     GlobalControl* root = GlobalControl::current();
     if (GameRegistry* game = runningGame(); game != nullptr && root != nullptr) {
         game->fixFrameData();
         root->tick();
         return true;
     }
-    m_hooks.sleep(hubRest);
+    if (rest) {
+        m_hooks.sleep(hubRest);
+    }
     if (m_hooks.frameworkIdle) {
         m_hooks.frameworkIdle();
     }

@@ -32,13 +32,15 @@ public:
 
     IdleLoop(bool agentOnly, Hooks hooks);
 
-    // One pass; returns whether more idle time is wanted.
-    bool onIdle();
+    // One pass; returns whether more idle time is wanted. A pass driven by a timer rather than by
+    // an idle event does not rest: resting inside a timer would starve the window system's
+    // drawing, which runs at a lower priority than timers.
+    bool onIdle(bool rest = true);
 
     int unexpectedErrors() const { return m_unexpectedErrors; }
 
 private:
-    bool pass();
+    bool pass(bool rest);
     void onException(const std::string& text, std::uint32_t code);
     void onUnexpectedError();
 

@@ -7,5 +7,6 @@
 int main(int argc, char** argv) {
     // Shaped windows need X11; GTK must not pick another backend.
     ::setenv("GDK_BACKEND", "x11", 1);
+    wxApp::SetInstance(new CQuorvanaApp()); // the toolkit owns and deletes the application object
     return wxEntry(argc, argv);
 }

@@ -261,6 +261,15 @@ std::optional<Image> dibToBitmap(const Dib& dib) {
         const std::uint8_t* source = pixels + row * stride;
         const int y = static_cast<int>(height > 0 ? rows - 1 - row : row);
         std::uint8_t* out = image.pixel(0, y);
+        if (bitCount == 24) {
+            // The usual layout gets a loop of its own rather than the switch for every pixel.
+            for (std::int64_t x = 0; x < width; ++x, out += 4, source += 3) {
+                out[0] = source[2];
+                out[1] = source[1];
+                out[2] = source[0];
+            }
+            continue;
+        }
         for (std::int64_t x = 0; x < width; ++x, out += 4) {
             switch (bitCount) {
             case 1:

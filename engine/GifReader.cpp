@@ -1,5 +1,6 @@
 #include "engine/GifReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,61 @@ namespace {
 
 std::uint16_t littleEndian16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+void copy16(std::uint8_t* to, const std::uint8_t* from) {
+    std::uint8_t chunk[16];
+    std::memcpy(chunk, from, sizeof chunk);
+    std::memcpy(to, chunk, sizeof chunk);
+}
+
+// Copies a string of count bytes (at least 3) forward to the output, 32 at a time with up to 31
+// bytes written past its end, then its last 3 bytes again. The source lies before to (or in the
+// colour table), except for the code being defined: the last string followed by its own first
+// colour, which starts count - 3 bytes before to. Its bytes up to to are copied as they stand and
+// the final copy writes that first colour behind them.
+void copyString(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+    std::size_t i = 0;
+    do {
+        copy16(to + i, from + i);
+        copy16(to + i + 16, from + i + 16);
+        i += 32;
+    } while (i < count);
+    std::memcpy(to + count - 3, from + count - 3, 3);
+}
+
+// Interlaced rows arrive every 8th from row 0, every 8th from 4, every 4th from 2, every 2nd from
+// 1. Puts rows decoded in that order in place, one cycle of the permutation at a time.
+void deinterlaceRows(std::uint8_t* pixels, int width, int height) {
+    static constexpr int passStart[4] = {0, 4, 2, 1};
+    static constexpr int passStep[4] = {8, 8, 4, 2};
+    std::vector<int> source(static_cast<std::size_t>(height));
+    int streamRow = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = passStart[pass]; y < height; y += passStep[pass]) {
+            source[static_cast<std::size_t>(y)] = streamRow++;
+        }
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * rowBytes; };
+    std::vector<std::uint8_t> spare(rowBytes);
+    std::vector<bool> placed(static_cast<std::size_t>(height));
+    for (int start = 0; start < height; ++start) {
+        if (placed[static_cast<std::size_t>(start)] || source[static_cast<std::size_t>(start)] == start) {
+            continue;
+        }
+        std::memcpy(spare.data(), row(start), rowBytes);
+        for (int y = start;;) {
+            placed[static_cast<std::size_t>(y)] = true;
+            const int from = source[static_cast<std::size_t>(y)];
+            if (from == start) {
+                std::memcpy(row(y), spare.data(), rowBytes);
+                break;
+            }
+            std::memcpy(row(y), row(from), rowBytes);
+            y = from;
+        }
+    }
 }
 
 } // namespace
@@ -96,152 +152,170 @@ int GifReader::getGifCode(int codeSize) {
     return code;
 }
 
-void GifReader::resetLzwTable() {
+void GifReader::resetLzwTable(int clearCode) {
     m_prefix.fill(0);
     m_suffix.fill(0);
-    for (int i = 0; i < m_clearCode; ++i) {
+    for (int i = 0; i < clearCode; ++i) {
         m_suffix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     }
-    m_codeSize = m_setCodeSize + 1;
-    m_nextCode = m_clearCode + 2;
-    m_codeLimit = 2 * m_clearCode;
-    m_stackSize = 0;
 }
 
-void GifReader::startLzw(int initialCodeSize) {
-    m_setCodeSize = initialCodeSize;
-    m_clearCode = 1 << initialCodeSize;
-    m_endCode = m_clearCode + 1;
-    startGifCode();
-    resetLzwTable();
-    m_fresh = true;
-}
-
-int GifReader::readLzwByte() {
-    if (m_fresh) {
-        m_fresh = false;
-        do {
-            m_firstCode = m_oldCode = getGifCode(m_codeSize);
-        } while (m_firstCode == m_clearCode);
-        return m_firstCode;
-    }
-    if (m_stackSize > 0) {
-        return m_stack[static_cast<std::size_t>(--m_stackSize)];
-    }
-    int code = 0;
-    while ((code = getGifCode(m_codeSize)) >= 0) {
-        if (code == m_clearCode) {
-            resetLzwTable();
-            m_firstCode = m_oldCode = getGifCode(m_codeSize);
-            return m_firstCode;
-        }
-        if (code == m_endCode) {
-            if (m_zeroBlock) {
-                return -2;
-            }
-            std::uint8_t buffer[256];
-            while (readGifDataBlock(buffer) > 0) {
-            }
-            return -2;
-        }
-        const int inCode = code;
-        if (code >= m_nextCode && (m_oldCode < 0 || m_oldCode >= lzwTableSize)) {
-            return -1;
-        }
-        // The stack holds at most one string of the table plus one byte; a longer unwinding means
-        // the table loops through several entries, which only a corrupt file builds.
-        constexpr int stackLimit = static_cast<int>(std::tuple_size_v<decltype(m_stack)>);
-        if (code >= m_nextCode) {
-            m_stack[static_cast<std::size_t>(m_stackSize++)] = static_cast<std::uint16_t>(m_firstCode);
-            code = m_oldCode;
-        }
-        // Unwinding is the hot loop: locals keep the stack position out of memory.
-        int stackSize = m_stackSize;
-        std::uint16_t* const stack = m_stack.data();
-        const std::uint16_t* const prefix = m_prefix.data();
-        const std::uint8_t* const suffix = m_suffix.data();
-        while (code >= m_clearCode) {
-            if (code >= lzwTableSize || stackSize >= stackLimit - 1 || code == prefix[code]) {
-                m_stackSize = stackSize;
-                return -1;
-            }
-            stack[stackSize++] = suffix[code];
-            code = prefix[code];
-        }
-        m_stackSize = stackSize;
-        m_firstCode = m_suffix[static_cast<std::size_t>(code)];
-        m_stack[static_cast<std::size_t>(m_stackSize++)] = static_cast<std::uint16_t>(m_firstCode);
-        if (m_nextCode < lzwTableSize) {
-            m_prefix[static_cast<std::size_t>(m_nextCode)] =
-                static_cast<std::uint16_t>(m_oldCode >= 0 && m_oldCode < lzwTableSize ? m_oldCode : 0);
-            m_suffix[static_cast<std::size_t>(m_nextCode)] = static_cast<std::uint8_t>(m_firstCode);
-            ++m_nextCode;
-            if (m_nextCode >= m_codeLimit && m_codeLimit < lzwTableSize) {
-                m_codeLimit *= 2;
-                ++m_codeSize;
-            }
-        }
-        m_oldCode = inCode;
-        if (m_stackSize > 0) {
-            return m_stack[static_cast<std::size_t>(--m_stackSize)];
-        }
-    }
-    return code;
-}
-
-bool GifReader::readGifImage(std::uint8_t* pixels, int width, int height, const ColorMap& map,
-                             bool interlaced) {
+bool GifReader::readGifImage(std::uint8_t* out, std::size_t pixelCount, const ColorMap& map) {
     std::uint8_t initialCodeSize = 0;
     // Colour indices fit the 256-entry maps only up to 8 bits; larger sizes are corrupt.
     if (!readByte(initialCodeSize) || initialCodeSize < 1 || initialCodeSize > 8) {
         return false;
     }
-    startLzw(initialCodeSize);
-    if (width == 0 || height == 0) {
-        readLzwByte();
+    if (pixelCount == 0) {
         return true;
     }
-    static constexpr int passStart[4] = {0, 4, 2, 1};
-    static constexpr int passStep[4] = {8, 8, 4, 2};
-    int x = 0;
-    int y = 0;
-    int pass = 0;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::uint8_t* row = pixels;
-    int value = 0;
-    for (;;) {
-        // Bytes already unwound onto the stack are taken here without a call.
-        if (m_stackSize > 0) {
-            value = m_stack[static_cast<std::size_t>(--m_stackSize)];
-        } else if ((value = readLzwByte()) < 0) {
-            break;
+    const int clearCode = 1 << initialCodeSize;
+    const int endCode = clearCode + 1;
+    m_colors.fill(0);
+    for (std::size_t i = 0; i < 256; ++i) {
+        std::memcpy(m_colors.data() + i * 4, map[i].data(), 3);
+    }
+    for (int i = 0; i < clearCode; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        m_stringAt[index] = m_colors.data() + index * 4;
+        m_stringBytes[index] = 3;
+        m_stringFirst[index] = static_cast<std::uint8_t>(i);
+    }
+    m_stringBytes[static_cast<std::size_t>(clearCode)] = 0;
+    m_stringBytes[static_cast<std::size_t>(endCode)] = 0;
+
+    startGifCode();
+    resetLzwTable(clearCode);
+    int codeSize = initialCodeSize + 1;
+    int codeLimit = 2 * clearCode;
+    int nextCode = clearCode + 2;
+    // The bit position lives in locals while codes come from the current sub-block; the member
+    // function takes over whenever a code may reach past it.
+    int bit = m_currentBit;
+    int lastBit = m_lastBit;
+    const std::uint8_t* const block = m_block.data();
+    const auto readCode = [&]() -> int {
+        if (bit + codeSize < lastBit) {
+            const std::uint8_t* const p = block + (bit >> 3);
+            const std::uint32_t window =
+                p[0] | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16;
+            const int code = static_cast<int>((window >> (bit & 7)) & ((1u << codeSize) - 1));
+            bit += codeSize;
+            return code;
         }
-        if (value < 256) {
-            const auto& color = map[static_cast<std::size_t>(value)];
-            std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
-            p[0] = color[0];
-            p[1] = color[1];
-            p[2] = color[2];
-        }
-        if (++x < width) {
-            continue;
-        }
-        x = 0;
-        if (interlaced) {
-            y += passStep[pass];
-            while (y >= height && pass < 3) {
-                ++pass;
-                y = passStart[pass];
-            }
-            if (y >= height) {
+        m_currentBit = bit;
+        const int code = getGifCode(codeSize);
+        bit = m_currentBit;
+        lastBit = m_lastBit;
+        return code;
+    };
+
+    std::uint16_t* const prefix = m_prefix.data();
+    std::uint8_t* const suffix = m_suffix.data();
+    const std::uint8_t** const stringAt = m_stringAt.data();
+    std::uint16_t* const stringBytes = m_stringBytes.data();
+    std::uint8_t* const stringFirst = m_stringFirst.data();
+    std::uint16_t* const stack = m_stack.data();
+    constexpr int stackLimit = static_cast<int>(std::tuple_size_v<decltype(m_stack)>);
+    const std::size_t end = pixelCount * 3;
+    std::size_t at = 0;
+    // The code before and the first index of its output.
+    int oldCode = 0;
+    int firstCode = 0;
+    // The next entry is the last output plus the first colour of the one to come: stable when
+    // that output is a stable string.
+    const auto nextString = [&](std::size_t outputAt, std::size_t bytes, bool stable) {
+        const auto entry = static_cast<std::size_t>(nextCode);
+        stringAt[entry] = out + outputAt;
+        stringBytes[entry] = static_cast<std::uint16_t>(stable ? bytes + 3 : 0);
+        stringFirst[entry] = static_cast<std::uint8_t>(firstCode);
+    };
+    // The code after a clear code stands for itself, whatever its value.
+    const auto startTable = [&](int code) {
+        std::memcpy(out + at, m_colors.data() + std::min(code, 256) * 4, 3);
+        firstCode = oldCode = code;
+        nextString(at, 3, code < clearCode);
+        at += 3;
+    };
+
+    int code = 0;
+    do {
+        code = readCode();
+    } while (code == clearCode);
+    if (code >= 0) {
+        startTable(code);
+    }
+    while (code >= 0 && at < end) {
+        code = readCode();
+        const std::size_t room = end - at;
+        std::size_t bytes = 0;
+        int first = 0;
+        bool stable = true;
+        if (code >= 0 && code <= nextCode && stringBytes[code] != 0) {
+            bytes = stringBytes[code];
+            copyString(out + at, stringAt[code], std::min(bytes, room));
+            first = stringFirst[code];
+        } else {
+            if (code < 0 || code == endCode) {
                 break;
             }
-        } else if (++y >= height) {
-            break;
+            if (code == clearCode) {
+                resetLzwTable(clearCode);
+                codeSize = initialCodeSize + 1;
+                codeLimit = 2 * clearCode;
+                nextCode = clearCode + 2;
+                if ((code = readCode()) >= 0) {
+                    startTable(code);
+                }
+                continue;
+            }
+            // Strings a corrupt stream has left unstable come from walking the table as it stands,
+            // last index first.
+            if (code >= nextCode && (oldCode < 0 || oldCode >= lzwTableSize)) {
+                break;
+            }
+            int depth = 0;
+            int walk = code;
+            if (walk >= nextCode) {
+                stack[depth++] = static_cast<std::uint16_t>(firstCode);
+                walk = oldCode;
+            }
+            // The stack holds at most one string of the table plus one index; a longer walk means
+            // the table loops through several entries, which only a corrupt file builds.
+            while (walk >= clearCode) {
+                if (walk >= lzwTableSize || depth >= stackLimit - 1 || walk == prefix[walk]) {
+                    break;
+                }
+                stack[depth++] = suffix[walk];
+                walk = prefix[walk];
+            }
+            if (walk >= clearCode) {
+                break;
+            }
+            first = suffix[walk];
+            stack[depth++] = static_cast<std::uint16_t>(first);
+            bytes = static_cast<std::size_t>(depth) * 3;
+            for (std::size_t i = 0; i < std::min(bytes, room); i += 3) {
+                std::memcpy(out + at + i, m_colors.data() + std::min<int>(stack[--depth], 256) * 4, 3);
+            }
+            stable = false;
         }
-        row = pixels + static_cast<std::size_t>(y) * rowBytes;
+        if (nextCode < lzwTableSize) {
+            prefix[nextCode] = static_cast<std::uint16_t>(oldCode);
+            suffix[nextCode] = static_cast<std::uint8_t>(first);
+            ++nextCode;
+            if (nextCode >= codeLimit && codeLimit < lzwTableSize) {
+                codeLimit *= 2;
+                ++codeSize;
+            }
+        }
+        oldCode = code;
+        firstCode = first;
+        nextString(at, bytes, stable);
+        at += std::min(bytes, room);
     }
-    readLzwByte();
+    // Copies run up to 31 bytes past their string; past the last one the image stays black.
+    std::memset(out + at, 0, outSlack);
     return true;
 }
 
@@ -312,7 +386,8 @@ bool GifReader::read(const std::uint8_t* data, std::size_t size, const std::stri
             return false;
         }
         // Black where a short image never writes.
-        pixels.assign(static_cast<std::size_t>(pixelCount) * 3, 0);
+        const std::size_t imageBytes = static_cast<std::size_t>(pixelCount) * 3;
+        pixels.assign(imageBytes + outSlack, 0);
         bool decoded = false;
         if ((flags & 0x80) != 0) {
             ColorMap localMap {};
@@ -321,12 +396,12 @@ bool GifReader::read(const std::uint8_t* data, std::size_t size, const std::stri
                 pixels.clear();
                 return false;
             }
-            decoded = readGifImage(pixels.data(), imageWidth, imageHeight, localMap, (flags & 0x40) != 0);
+            decoded = readGifImage(pixels.data(), static_cast<std::size_t>(pixelCount), localMap);
             if (!decoded) {
                 errorText = "Error reading GIF file\nLocalColorMap\nGiving up";
             }
         } else {
-            decoded = readGifImage(pixels.data(), imageWidth, imageHeight, m_globalMap, (flags & 0x40) != 0);
+            decoded = readGifImage(pixels.data(), static_cast<std::size_t>(pixelCount), m_globalMap);
             if (!decoded) {
                 errorText = "Error reading GIF file\nGIFScreen Colormap\nGiving up";
             }
@@ -334,6 +409,10 @@ bool GifReader::read(const std::uint8_t* data, std::size_t size, const std::stri
         if (!decoded) {
             pixels.clear();
             return false;
+        }
+        pixels.resize(imageBytes);
+        if ((flags & 0x40) != 0 && imageBytes != 0) {
+            deinterlaceRows(pixels.data(), imageWidth, imageHeight);
         }
         width = imageWidth;
         height = imageHeight;

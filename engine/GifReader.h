@@ -1,6 +1,7 @@
 #pragma once
 // Decodes the first image of a GIF file (87a or 89a) into 24-bit RGB pixels, top row first, and
-// reports failures as a text. A classic LZW decoder whose state lives in one reader object.
+// reports failures as a text. The LZW decoder copies each code's string from where it was last
+// written and walks the prefix table only for strings a corrupt stream has made unstable.
 
 #include <array>
 #include <cstddef>
@@ -31,11 +32,14 @@ private:
     int readGifDataBlock(std::uint8_t* out);
     bool skipGifExtension();
     void startGifCode();
+    // The next code, refilling the bit buffer from the sub-blocks; -1 when no more come.
     int getGifCode(int codeSize);
-    void resetLzwTable();
-    void startLzw(int initialCodeSize);
-    int readLzwByte();
-    bool readGifImage(std::uint8_t* pixels, int width, int height, const ColorMap& map, bool interlaced);
+    void resetLzwTable(int clearCode);
+    // Strings are copied 32 bytes at a time, so the output buffer has this many bytes spare.
+    static constexpr std::size_t outSlack = 32;
+    // Decodes pixelCount pixels into out in stream order (rows as the file sends them); the
+    // bytes not reached stay black.
+    bool readGifImage(std::uint8_t* out, std::size_t pixelCount, const ColorMap& map);
 
     const std::uint8_t* m_data {nullptr};
     std::size_t m_size {0};
@@ -52,20 +56,20 @@ private:
     bool m_ended {false};
     bool m_zeroBlock {false};
 
-    // LZW tables and the output stack.
+    // The LZW table as prefix code and last index of each string. Strings that stay as they are
+    // until the next clear code (all of them in a sound file) also keep where their colours were
+    // written, their length in bytes (0 for the others) and their first index; the entry after
+    // the last defined one holds the string the next code will define, if that is stable.
     std::array<std::uint16_t, lzwTableSize> m_prefix {};
     std::array<std::uint8_t, lzwTableSize> m_suffix {};
+    std::array<const std::uint8_t*, lzwTableSize + 1> m_stringAt {};
+    std::array<std::uint16_t, lzwTableSize + 1> m_stringBytes {};
+    std::array<std::uint8_t, lzwTableSize + 1> m_stringFirst {};
+    // The colours of the image's map, four bytes each, where the single-index strings copy from;
+    // entry 256 (black) stands for the values above 255 a corrupt stream can yield.
+    std::array<std::uint8_t, 257 * 4 + outSlack> m_colors {};
+    // Walking the prefix table leaves a string here, last index first.
     std::array<std::uint16_t, lzwTableSize * 2> m_stack {};
-    int m_stackSize {0};
-    bool m_fresh {false};
-    int m_setCodeSize {0};
-    int m_codeSize {0};
-    int m_clearCode {0};
-    int m_endCode {0};
-    int m_nextCode {0};
-    int m_codeLimit {0};
-    int m_firstCode {0};
-    int m_oldCode {0};
 };
 
 // Reads the file at path; on failure no pixels and the error text set ("No Name Given" for an

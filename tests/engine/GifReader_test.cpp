@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
 using fixtures::Bytes;
 
 namespace {
@@ -54,6 +59,94 @@ std::vector<std::uint8_t> expectedPixels(const fixtures::GifImage& image) {
 Bytes concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// Packs codes as the reader takes them: the width follows the reader's table, which gains an
+// entry with every code but the first after a clear code.
+struct CodePacker {
+    explicit CodePacker(int minCodeSize) : clear(1 << minCodeSize), minCodeSize(minCodeSize) { reset(); }
+    void reset() {
+        codeSize = minCodeSize + 1;
+        defined = clear + 2;
+        fresh = true;
+    }
+    void put(int code) {
+        bits |= static_cast<std::uint64_t>(code) << count;
+        count += codeSize;
+        for (; count >= 8; count -= 8, bits >>= 8) {
+            packed.push_back(static_cast<std::uint8_t>(bits));
+        }
+        if (code == clear) {
+            reset();
+        } else if (fresh) {
+            fresh = false;
+        } else if (defined < 4096 && ++defined >= 1 << codeSize && codeSize < 12) {
+            ++codeSize;
+        }
+    }
+    // Code size byte, sub-blocks of the given sizes (the last one shorter), zero block.
+    Bytes imageData(const std::function<std::size_t()>& blockSize) {
+        if (count > 0) {
+            packed.push_back(static_cast<std::uint8_t>(bits));
+            count = 0;
+        }
+        Bytes out {static_cast<std::uint8_t>(minCodeSize)};
+        for (std::size_t at = 0; at < packed.size();) {
+            std::size_t n = std::min(blockSize(), packed.size() - at);
+            if (packed.size() - at - n == 1) {
+                ++n; // the reader needs two bytes of a sub-block for a 12-bit code
+            }
+            out.push_back(static_cast<std::uint8_t>(n));
+            out.insert(out.end(), packed.begin() + static_cast<long>(at),
+                       packed.begin() + static_cast<long>(at + n));
+            at += n;
+        }
+        out.push_back(0);
+        return out;
+    }
+
+    const int clear;
+    const int minCodeSize;
+    int codeSize {0};
+    int defined {0};
+    bool fresh {true};
+    std::uint64_t bits {0};
+    int count {0};
+    Bytes packed;
+};
+
+// A plain LZW encoder: clear codes where asked, and once the table is full it either starts
+// again or goes on with 12-bit codes and no new entries, as encoders may.
+Bytes encodeLzw(const std::vector<std::uint8_t>& indices, int minCodeSize,
+                const std::set<std::size_t>& clearsAt, bool clearWhenFull,
+                const std::function<std::size_t()>& blockSize) {
+    CodePacker packer(minCodeSize);
+    std::map<std::pair<int, int>, int> table;
+    int next = packer.clear + 2;
+    const auto clear = [&] {
+        packer.put(packer.clear);
+        table.clear();
+        next = packer.clear + 2;
+    };
+    clear();
+    int string = indices[0];
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto found = table.find({string, indices[i]});
+        if (found != table.end() && clearsAt.count(i) == 0) {
+            string = found->second;
+            continue;
+        }
+        packer.put(string);
+        if (clearsAt.count(i) != 0 || (next == 4096 && clearWhenFull)) {
+            clear();
+        } else if (next < 4096) {
+            table[{string, indices[i]}] = next++;
+        }
+        string = indices[i];
+    }
+    packer.put(string);
+    packer.put(packer.clear + 1);
+    return packer.imageData(blockSize);
 }
 
 } // namespace
@@ -236,5 +329,98 @@ TEST(GifReader, CodeSizeBeyondEightIsRefused) {
         const Decoded d = decode(file);
         EXPECT_FALSE(d.ok) << int(codeSize);
         EXPECT_EQ(d.error, "Error reading GIF file\nGIFScreen Colormap\nGiving up");
+    }
+}
+
+TEST(GifReader, GeneratedStreamsDecodeToTheirImage) {
+    // Noise, runs and flat areas (long strings and codes defined by their own use), every code
+    // size, clear codes anywhere, full tables kept or cleared, odd sub-block sizes, interlace.
+    std::mt19937 random(2024);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int round = 0; round < 300; ++round) {
+        const int mapBits = 1 + below(8);
+        // Code size 1 cannot work: the second code may already be 4.
+        const int minCodeSize = std::max({2, mapBits, 1 + below(8)});
+        fixtures::GifImage image;
+        image.width = 1 + below(round % 10 == 0 ? 400 : 90);
+        image.height = 1 + below(round % 10 == 0 ? 300 : 40);
+        image.interlaced = below(2) == 0;
+        image.localMap = below(2) == 0;
+        for (int i = 0; i < 1 << mapBits; ++i) {
+            image.palette.push_back(static_cast<std::uint32_t>(random()) & 0xFFFFFF);
+        }
+        const int kind = below(4);
+        const int run = 1 + below(40);
+        for (int i = 0; i < image.width * image.height; ++i) {
+            const int noise = below(1 << mapBits);
+            const int index = kind == 0   ? noise
+                              : kind == 1 ? i / run
+                              : kind == 2 ? 0
+                                          : (below(8) != 0 ? i / run : noise);
+            image.indices.push_back(static_cast<std::uint8_t>(index & ((1 << mapBits) - 1)));
+        }
+        std::vector<std::uint8_t> order;
+        for (const auto& [start, step] :
+             image.interlaced ? std::vector<std::pair<int, int>> {{0, 8}, {4, 8}, {2, 4}, {1, 2}}
+                              : std::vector<std::pair<int, int>> {{0, 1}}) {
+            for (int y = start; y < image.height; y += step) {
+                const auto row = image.indices.begin() + static_cast<long>(y) * image.width;
+                order.insert(order.end(), row, row + image.width);
+            }
+        }
+        std::set<std::size_t> clearsAt;
+        for (int n = below(3); n > 0; --n) {
+            clearsAt.insert(static_cast<std::size_t>(below(static_cast<int>(order.size()))));
+        }
+        const int largestBlock = below(3) == 0 ? 2 + below(20) : 255;
+        const Bytes data = encodeLzw(order, minCodeSize, clearsAt, below(2) == 0,
+                                     [&] { return static_cast<std::size_t>(2 + below(largestBlock - 1)); });
+
+        Bytes file =
+            fixtures::gifHeader(image.width, image.height, image.localMap ? nullptr : &image.palette);
+        const Bytes block = fixtures::gifImageBlock(image);
+        file.insert(file.end(), block.begin(),
+                    block.begin() + (image.localMap ? 10 + 3 * (1 << mapBits) : 10));
+        file.insert(file.end(), data.begin(), data.end());
+        file.push_back(';');
+        const Decoded d = decode(file);
+        ASSERT_TRUE(d.ok) << d.error;
+        ASSERT_EQ(d.pixels, expectedPixels(image)) << "round " << round << ", " << image.width << " × "
+                                                   << image.height << ", code size " << minCodeSize;
+    }
+}
+
+TEST(GifReader, UndefinedCodesFollowTheTableAsItStandsAndATableLoopEndsTheImage) {
+    // Code size 2: clear 4, end 5, first free entry 6. Code 7 is not defined yet: the reader
+    // repeats the last string and its first index, and 6 becomes 1 1. A second 7, now the code
+    // being defined, is the undefined 7 (whose table entry is still 0 0) followed by that same
+    // first index. Code 6 after the first 7 instead defines 7 with prefix 7, and asking for 7
+    // ends the image there. Pixels not reached stay black.
+    const struct {
+        const char* name;
+        std::vector<int> codes;
+        std::vector<std::uint8_t> indices;
+    } cases[] = {
+        {"undefined code", {4, 1, 7, 5}, {1, 1, 1}},
+        {"undefined code twice", {4, 1, 7, 7, 5}, {1, 1, 1, 0, 0, 1}},
+        {"entry that is its own prefix", {4, 1, 7, 6, 7, 2, 5}, {1, 1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        CodePacker packer(2);
+        for (const int code : c.codes) {
+            packer.put(code);
+        }
+        Bytes file = fixtures::gifHeader(4, 2, &fourColours);
+        file.insert(file.end(), {',', 0, 0, 0, 0, 4, 0, 2, 0, 0});
+        const Bytes data = packer.imageData([] { return std::size_t {255}; });
+        file.insert(file.end(), data.begin(), data.end());
+        const Decoded d = decode(file);
+        ASSERT_TRUE(d.ok) << c.name << ": " << d.error;
+        fixtures::GifImage reached;
+        reached.palette = fourColours;
+        reached.indices = c.indices;
+        std::vector<std::uint8_t> expected = expectedPixels(reached);
+        expected.resize(4 * 2 * 3, 0);
+        EXPECT_EQ(d.pixels, expected) << c.name;
     }
 }

@@ -4,6 +4,8 @@
 #include "hub/CSplashScreenEx.h"
 
 #include "core/Log.h"
+#include "core/WubGraphics.h"
+#include "engine/EngineWubGraphics.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/audio/MediaPlayer.h"
@@ -104,6 +106,9 @@ bool CQuorvanaApp::OnInit() {
     if (std::getenv("DEDU_NO_DIALOGS") == nullptr) {
         platform::setMessageBoxHandler(showDialog);
     }
+
+    // Characters load their models and pictures through the engine.
+    WubGraphics::install(std::make_unique<EngineWubGraphics>());
 
     AppStartup::Hooks hooks;
     hooks.displayDepth = [] { return wxDisplayDepth(); };

@@ -59,7 +59,8 @@ public:
     void drawMessages(platform::gfx::Device3D& device);
     // The text in lines no wider than right - left, each aligned on the anchor the style's
     // alignment gives, lineSpacing × size apart.
-    void drawWrapped(platform::gfx::Device3D& device, std::string_view text, float left, float top, float right);
+    void drawWrapped(platform::gfx::Device3D& device, std::string_view text, float left, float top,
+                     float right);
 
     // The profiler's table: each line in its colour and size, with the profiler's effect.
     void drawProfiler(platform::gfx::Device3D& device, const Profiler& profiler);

@@ -15,8 +15,8 @@ bool Viewport::addLight(std::shared_ptr<const Light> light) {
 }
 
 bool Viewport::deleteLight(const Light* light) {
-    const auto found =
-        std::find_if(m_lights.begin(), m_lights.end(), [light](const auto& held) { return held.get() == light; });
+    const auto found = std::find_if(m_lights.begin(), m_lights.end(),
+                                    [light](const auto& held) { return held.get() == light; });
     if (found == m_lights.end()) {
         return false;
     }
@@ -25,7 +25,8 @@ bool Viewport::deleteLight(const Light* light) {
 }
 
 bool Viewport::hasLight(const Light* light) const {
-    return std::any_of(m_lights.begin(), m_lights.end(), [light](const auto& held) { return held.get() == light; });
+    return std::any_of(m_lights.begin(), m_lights.end(),
+                       [light](const auto& held) { return held.get() == light; });
 }
 
 void Viewport::apply(Device3D& device) const {

@@ -24,9 +24,11 @@ TEST(Light, KindsAndTheLightObjectThatFollowsOnlyWhenSet) {
     EXPECT_EQ(light.name(), "L");
     const auto& d = light.lightObject();
     EXPECT_EQ(d.type, LightType::Point);
-    EXPECT_EQ((std::array {d.position.x, d.position.y, d.position.z, d.direction.x, d.direction.y, d.direction.z}),
-              (std::array {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}));
-    EXPECT_EQ((std::array {d.color.r, d.color.g, d.color.b, d.color.a}), (std::array {1.0f, 1.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(
+        (std::array {d.position.x, d.position.y, d.position.z, d.direction.x, d.direction.y, d.direction.z}),
+        (std::array {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ((std::array {d.color.r, d.color.g, d.color.b, d.color.a}),
+              (std::array {1.0f, 1.0f, 1.0f, 0.0f}));
     EXPECT_EQ(d.range, 0.0f);
     EXPECT_FALSE(light.isOn());
 
@@ -57,10 +59,8 @@ TEST(Light, JoinsAndLeavesItsViewportAsItGoesOnAndOff) {
         float r, g, b;
         bool inViewport;
     } steps[] = {
-        {"black: off, removed", 10, 0, 0, 0, false},
-        {"red: on again, added", 10, 1, 0, 0, true},
-        {"a range of 0.1 is off", 0.1f, 1, 0, 0, false},
-        {"still off, still out", 0.05f, 1, 0, 0, false},
+        {"black: off, removed", 10, 0, 0, 0, false},       {"red: on again, added", 10, 1, 0, 0, true},
+        {"a range of 0.1 is off", 0.1f, 1, 0, 0, false},   {"still off, still out", 0.05f, 1, 0, 0, false},
         {"a range above 0.1 is on", 0.11f, 1, 0, 0, true},
     };
     for (const auto& s : steps) {

@@ -65,7 +65,8 @@ TEST_F(TextDisplayerTest, AMissingFontImageIsLoggedAndLeavesNoFont) {
     const TextDisplayer text((dir.path() / "nowhere").string(), 32);
     EXPECT_EQ(text._style.fontTexture, nullptr);
     EXPECT_EQ(text.textures()->textureCount(), 0u);
-    EXPECT_NE(fixtures::lastErrorLogText().find("In addTexture couldnt find the file to load: "), std::string::npos);
+    EXPECT_NE(fixtures::lastErrorLogText().find("In addTexture couldnt find the file to load: "),
+              std::string::npos);
 }
 
 TEST_F(TextDisplayerTest, SetFontFindsOnlyLoadedImages) {

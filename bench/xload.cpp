@@ -1,10 +1,12 @@
-// Loading .x models: our loader against the Open Asset Import Library's .x importer
-// (post-processing off) on the same files, written here: a subdivided sphere of 20,480 triangles
-// in the text and the binary encoding, and a small textured, animated cube in text.
+// Loading .x models: our loader (GraphicObject::load: reading, fans, normals, material groups,
+// animation) against the Open Asset Import Library's .x importer (post-processing off) on the same
+// files, written here: a subdivided sphere of 20,480 triangles in the text and the binary
+// encoding, and a small animated cube in text.
 
 #include "BenchRatio.h"
 
-#include "engine/XFileReader.h"
+#include "engine/GraphicObject.h"
+#include "engine/TextureManager.h"
 
 #include "support/TempDir.h"
 #include "support/XFileWriter.h"
@@ -163,10 +165,10 @@ struct Files {
         testsupport::writeFile(dir.path() / "sphere_txt.x", writeSphere(sphere, XEncoding::Text));
         testsupport::writeFile(dir.path() / "sphere_bin.x", writeSphere(sphere, XEncoding::Binary));
         testsupport::writeFile(dir.path() / "cube.x", writeCube());
-        paths = {dir.file("sphere_txt.x"), dir.file("sphere_bin.x"), dir.file("cube.x")};
+        names = {"sphere_txt.x", "sphere_bin.x", "cube.x"};
     }
     testsupport::TempDir dir;
-    std::vector<std::string> paths;
+    std::vector<std::string> names;
 };
 
 Files& files() {
@@ -176,14 +178,15 @@ Files& files() {
 
 void BM_Ours(benchmark::State& state) {
     const Files& f = files();
+    TextureManager textures(f.dir.path().string());
     for (auto _ : state) {
-        for (const std::string& path : f.paths) {
-            XFileReader reader;
-            if (!reader.readFile(path)) {
-                state.SkipWithError(reader.error().c_str());
+        for (const std::string& name : f.names) {
+            GraphicObject model(f.dir.path().string(), name, textures);
+            if (model.load() != 0 || model.root() == nullptr || model.root()->firstChild() == nullptr) {
+                state.SkipWithError("GraphicObject::load failed");
                 return;
             }
-            benchmark::DoNotOptimize(reader.objects().data());
+            benchmark::DoNotOptimize(model.root());
         }
     }
 }
@@ -193,8 +196,8 @@ void BM_Assimp(benchmark::State& state) {
     const Files& f = files();
     Assimp::Importer importer;
     for (auto _ : state) {
-        for (const std::string& path : f.paths) {
-            const aiScene* scene = importer.ReadFile(path, 0);
+        for (const std::string& name : f.names) {
+            const aiScene* scene = importer.ReadFile(f.dir.file(name), 0);
             if (scene == nullptr) {
                 state.SkipWithError(importer.GetErrorString());
                 return;

@@ -26,19 +26,22 @@ function(dedu_test_folder name)
         if(kind STREQUAL "test")
             set(exe ${name}_tests)
             set(label unit)
+            set(lock "")
         else()
             set(exe ${name}_guitests)
             set(label gui)
+            # One X server and one pointer for all: display tests run one at a time.
+            set(lock display)
         endif()
         add_executable(${exe} ${sources})
         target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-        target_link_libraries(${exe} PRIVATE ${ARG_DEPS} dedu_testsupport GTest::gtest GTest::gmock
-                              GTest::gtest_main)
+        target_link_libraries(${exe} PRIVATE ${ARG_DEPS} dedu_testsupport dedu_testmain GTest::gtest
+                              GTest::gmock)
         target_compile_definitions(${exe} PRIVATE
             DEDU_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
         gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-            PROPERTIES LABELS ${label} TIMEOUT 300)
+            PROPERTIES LABELS ${label} TIMEOUT 300 RESOURCE_LOCK "${lock}")
     endforeach()
 endfunction()
 

@@ -3,7 +3,9 @@
 #include "core/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -21,6 +23,8 @@ private:
     Event& m_event;
     std::int32_t m_budget;
 };
+
+constexpr double notEnded = std::numeric_limits<double>::quiet_NaN();
 
 std::string formatDouble(double value) {
     char buffer[64];
@@ -55,7 +59,7 @@ void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
     // By position, re-reading the size: handlers may add or remove children meanwhile.
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         EventTarget* child = m_children[i];
-        child->m_lastEvent = DeliveryTrace {eventName, clock.time(), 0, false};
+        child->m_lastEvent = DeliveryTrace {eventName, clock.time(), notEnded};
         child->execEvent(event);
         // A child removed during its own delivery gets nothing more, not even the end mark.
         if (i < m_children.size() && m_children[i] == child) {
@@ -136,7 +140,6 @@ void EventTarget::removeEventTarget(EventTarget* child) {
 }
 
 void EventTarget::traceEventEnd() {
-    m_lastEvent.ended = true;
     m_lastEvent.delta = theClock().delta();
 }
 
@@ -145,7 +148,7 @@ std::string EventTarget::lastEventText() const {
         return "No Events";
     }
     std::string text = m_name + ", " + m_lastEvent.eventName + ", " + formatDouble(m_lastEvent.time) + " ,|";
-    if (m_lastEvent.ended) {
+    if (!std::isnan(m_lastEvent.delta)) {
         text += " - Ended, " + formatDouble(m_lastEvent.delta);
     }
     return text;

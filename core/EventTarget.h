@@ -71,16 +71,14 @@ private:
     };
 
     // The last delivery is kept as its parts and formatted only when read: a delivery happens
-    // at every node of every event, a read only in error reports.
+    // at every node of every event, a read only in error reports. A delta that is not a number
+    // marks a delivery that has not ended.
     struct DeliveryTrace {
         const char* eventName {nullptr};
         double time {0};
         double delta {0};
-        bool ended {false};
     };
 
-    // The children and the delivery trace come first: together with the vtable pointer they
-    // fill one cache line, which is all a delivery touches on each target it passes.
     std::vector<EventTarget*> m_children;
     DeliveryTrace m_lastEvent;
     EventTarget* m_parent {nullptr};

@@ -39,6 +39,9 @@ public:
     // Starts a particle effect at a position, following an entity or none; returns the slot
     // index, or -1 when no slot is free.
     virtual int spawnParticle(int /*effect*/, const Vec3d& /*at*/, Entity* /*follow*/) { return -1; }
+    // Once per idle pass before the root's tick: brings the game's clock, entities and cockpit
+    // up to the current time.
+    virtual void fixFrameData() {}
 };
 
 // The running game, or nullptr. Set and cleared on the user-interface thread by the game itself.

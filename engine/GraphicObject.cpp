@@ -43,7 +43,7 @@ bool nameFits(const std::string& name) {
 // Texture names come from downloaded models: one that is absolute, names a drive or climbs with
 // ".." could reach any file, so only names inside the model's folder are used.
 bool staysInFolder(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) {
+    if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) {
         return false;
     }
     std::size_t start = 0;
@@ -58,8 +58,9 @@ bool staysInFolder(const std::string& name) {
     return true;
 }
 
+// An empty name is no texture, not a refused one.
 bool refusedName(const std::string& name) {
-    if (staysInFolder(name)) {
+    if (name.empty() || staysInFolder(name)) {
         return false;
     }
     logError("texture name refused, it leaves the model's folder: " + name);
@@ -287,11 +288,11 @@ void GraphicObject::loadMaterial(const XDataObject& materialData, SceneMesh& mes
         fileName = texture->string();
         const std::string& lookUp = m_textureOverride ? m_textureOverrideName : fileName;
         const bool refused = refusedName(fileName) || (m_textureOverride && refusedName(lookUp));
-        if (!refused) {
+        if (!refused && !lookUp.empty()) {
             holder = m_textures.addTexture(lookUp);
         }
         m_flipbookActive = false;
-        if (!refused && fileName[0] == '#') {
+        if (!refused && fileName.starts_with('#')) {
             if (holder) {
                 m_alphaTextures = true;
                 holder->setHasAlpha(true, TextureHolder::ALPHA_FROM_BITMAP, m_folder + "alpha" + fileName);
@@ -299,7 +300,7 @@ void GraphicObject::loadMaterial(const XDataObject& materialData, SceneMesh& mes
                 logError(fileName + " or " + m_textureOverrideName + " not found");
             }
         }
-        if (!refused && fileName[0] == '@') {
+        if (!refused && fileName.starts_with('@')) {
             loadTextureFlipbook(mesh, fileName);
             m_alphaTextures = true;
             m_flipbookActive = true;

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the .x reader: it must fail cleanly or give a consistent tree, never
-// read out of bounds, overflow, leak or recurse without end.
+// read out of bounds, overflow, leak or recurse without end. Every mesh it gives is then built
+// as the loader builds it, whose index checks face the same bytes.
 
+#include "engine/MeshBuilder.h"
 #include "engine/XFileReader.h"
 
 #include <cstddef>
@@ -45,6 +47,23 @@ void checkObject(const XDataObject& object) {
     }
     default:
         break;
+    }
+    if (object.type() == XTemplate::Mesh) {
+        SceneMesh mesh;
+        MeshBuilder builder(mesh);
+        if (builder.setGeometry(object)) {
+            for (const XDataObject::Child& child : object.children()) {
+                const XDataObject* data = child.object.get();
+                if (data && data->type() == XTemplate::MeshMaterialList) {
+                    builder.setFaceMaterials(*data);
+                } else if (data && data->type() == XTemplate::MeshNormals) {
+                    builder.setFileNormals(*data);
+                } else if (data && data->type() == XTemplate::MeshTextureCoords) {
+                    builder.setTextureCoords(*data);
+                }
+            }
+            builder.finish();
+        }
     }
     for (const XDataObject::Child& child : object.children()) {
         if (child.object) {

@@ -8,7 +8,6 @@
 #include "engine/TextureHolder.h"
 #include "engine/TextureManager.h"
 
-#include "ErrorLogTail.h"
 #include "PictureFixtures.h"
 #include "support/TempDir.h"
 
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,10 +29,24 @@ std::vector<std::uint16_t> triangles(const SceneMesh& mesh, int slot) {
     return const_cast<SceneMesh&>(mesh).slot(slot).indices;
 }
 
+// "ErrorLog.txt" is shared by the tests running side by side in the folder, so a test looks
+// for its line among those written since it started rather than at the end.
+std::uintmax_t errorLogSize() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size("ErrorLog.txt", error);
+    return error ? 0 : size;
+}
+
 class GraphicObjectLoad : public ::testing::Test {
 protected:
+    bool logged(const std::string& text) const {
+        const std::string log = testsupport::readFile("ErrorLog.txt");
+        return log.find(text, std::min<std::size_t>(m_logStart, log.size())) != std::string::npos;
+    }
+
     // Writes the model text (after the header) as m.x and loads it.
     int load(const std::string& body) {
+        m_logStart = errorLogSize();
         testsupport::writeFile(dir.path() / "m.x", header + body);
         object = std::make_unique<GraphicObject>(dir.path().string(), "m.x", textures);
         return object->load();
@@ -55,6 +69,7 @@ protected:
     testsupport::TempDir dir;
     TextureManager textures {dir.path().string()};
     std::unique_ptr<GraphicObject> object;
+    std::uintmax_t m_logStart {0};
 };
 
 TEST_F(GraphicObjectLoad, FacesBecomeFansAndTakeTheirMaterials) {
@@ -127,7 +142,7 @@ TEST_F(GraphicObjectLoad, NormalsThatDoNotMatchTheFacesAreComputedInstead) {
                                 "MeshNormals { 1; 1;0;0;; 1; 4;0,0,0,0;; }", // other face size
                                 "MeshNormals { 1; 1;0;0;; 2; 3;0,0,0;, 3;0,0,0;; }"}) {
         ASSERT_EQ(load(start + normals + "}\n"), 0) << normals;
-        EXPECT_NE(fixtures::lastErrorLogText().find("normals computed instead"), std::string::npos);
+        EXPECT_TRUE(logged("normals computed instead"));
         EXPECT_EQ(mesh().vertices()[0].nz, 1.0f) << normals; // counter-clockwise in x-y: +z
     }
 }
@@ -226,9 +241,14 @@ TEST_F(GraphicObjectLoad, TextureNamesLeavingTheFolderAreRefused) {
                   0)
             << name;
         EXPECT_EQ(mesh().slot(0).texture, nullptr) << name;
-        EXPECT_NE(fixtures::lastErrorLogText().find("leaves the model's folder"), std::string::npos) << name;
+        EXPECT_TRUE(logged("leaves the model's folder")) << name;
     }
     EXPECT_EQ(textures.textureCount(), 0u);
+
+    // An empty name is no texture at all.
+    ASSERT_EQ(load(start + "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"\"; } } } }\n"), 0);
+    EXPECT_EQ(mesh().slot(0).texture, nullptr);
+    EXPECT_FALSE(logged("refused"));
 }
 
 TEST_F(GraphicObjectLoad, UnsafeModelsFailTheirMeshOrTheLoadWithALogLine) {
@@ -259,8 +279,7 @@ TEST_F(GraphicObjectLoad, UnsafeModelsFailTheirMeshOrTheLoadWithALogLine) {
         EXPECT_EQ(object->root() != nullptr, c.loads) << c.label;
         EXPECT_EQ(object->root() && object->root()->findMesh("M"), c.meshThere) << c.label;
         if (c.logged) {
-            EXPECT_NE(fixtures::lastErrorLogText().find(c.logged), std::string::npos)
-                << c.label << ": " << fixtures::lastErrorLogText();
+            EXPECT_TRUE(logged(c.logged)) << c.label;
         }
     }
 }
@@ -274,7 +293,7 @@ TEST_F(GraphicObjectLoad, SplittingPastTheIndexRangeFailsTheMesh) {
     body += " 2; 3;0,1,2;, 3;0,1,2;; MeshNormals { 2; 0;0;1;, 0;1;0;; 2; 3;0,0,0;, 3;1,1,1;; } }\n";
     ASSERT_EQ(load(body), 0);
     EXPECT_EQ(object->root()->findMesh("M"), nullptr);
-    EXPECT_NE(fixtures::lastErrorLogText().find("after splitting"), std::string::npos);
+    EXPECT_TRUE(logged("after splitting"));
 }
 
 const std::string animatedFrame = "Frame F { Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 1; 3;0,1,2;; } }\n";

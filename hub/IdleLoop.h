@@ -1,0 +1,48 @@
+#pragma once
+// One pass of the application's idle work: the running game's frame, or the hub's rest, clock,
+// timers, agents and one frame of the character view; and the error handling around it. The
+// window-system parts are hooks, so the pass runs the same under the application and in tests.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class IdleLoop {
+public:
+    // Result codes the handler treats specially.
+    static constexpr std::uint32_t outOfResources = 0x88760249u;
+    static constexpr std::uint32_t surfaceBusy = 0x887601AEu;
+    static constexpr std::uint32_t surfaceLost = 0x887601C2u;
+    static constexpr std::chrono::milliseconds hubRest {10};
+
+    struct Hooks {
+        std::function<void(std::chrono::milliseconds)> sleep;
+        // The framework's own idle processing.
+        std::function<void()> frameworkIdle;
+        // Draws one frame of the active character view when the hub shows one.
+        std::function<void()> renderActiveView;
+        // Shows an error box with the given text and caption.
+        std::function<void(const std::string&, const std::string&)> showError;
+        // Shows the skinned box of the out-of-resources case.
+        std::function<void(const std::string&, const std::string&)> showSkinnedError;
+        // Ends the program through the normal shutdown with the given exit code.
+        std::function<void(int)> exitProgram;
+    };
+
+    IdleLoop(bool agentOnly, Hooks hooks);
+
+    // One pass; returns whether more idle time is wanted.
+    bool onIdle();
+
+    int unexpectedErrors() const { return m_unexpectedErrors; }
+
+private:
+    bool pass();
+    void onException(const std::string& text, std::uint32_t code);
+    void onUnexpectedError();
+
+    bool m_agentOnly {false};
+    Hooks m_hooks;
+    int m_unexpectedErrors {0};
+};

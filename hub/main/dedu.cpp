@@ -1,0 +1,11 @@
+// The program: the hub, or with "/3rIdazu" the desktop agent alone.
+
+#include "hub/CQuorvanaApp.h"
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Shaped windows need X11; GTK must not pick another backend.
+    ::setenv("GDK_BACKEND", "x11", 1);
+    return wxEntry(argc, argv);
+}

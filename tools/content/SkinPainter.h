@@ -1,0 +1,65 @@
+#pragma once
+// A small anti-aliased painter for the demo skin's pictures: rounded rectangles, circles,
+// gradients, stripes and text drawn with FreeType from a TrueType font, on an RGBA image.
+
+#include "platform/gfx/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct Rgb {
+    double r {0};
+    double g {0};
+    double b {0};
+};
+
+// x, y, width, height in pixels; fractional edges are anti-aliased.
+struct Box {
+    double x {0};
+    double y {0};
+    double w {0};
+    double h {0};
+};
+
+class SkinPainter {
+public:
+    using Paint = std::function<Rgb(double x, double y)>;
+
+    // Throws std::runtime_error when the font cannot be loaded.
+    SkinPainter(platform::gfx::Image& target, const std::string& fontPath);
+    ~SkinPainter();
+    SkinPainter(const SkinPainter&) = delete;
+    SkinPainter& operator=(const SkinPainter&) = delete;
+
+    static Paint solid(Rgb colour);
+    // From top to bottom of the box.
+    static Paint vertical(Rgb top, Rgb bottom, double y0, double y1);
+    static Rgb mix(Rgb a, Rgb b, double t);
+    static Rgb grey(Rgb colour);
+
+    void fill(const Paint& paint);
+    void roundRect(const Box& box, double radius, const Paint& paint, double opacity = 1.0);
+    // A ring of the given width inside the rounded rectangle's edge.
+    void roundRectOutline(const Box& box, double radius, double width, Rgb colour, double opacity = 1.0);
+    void circle(double cx, double cy, double radius, Rgb colour, double opacity = 1.0);
+    // Diagonal bands of the colours, clipped to the rounded rectangle.
+    void stripes(const Box& box, double radius, const Rgb* colours, int count, double bandWidth);
+
+    double textWidth(const std::string& text, int pixelSize);
+    // Draws ASCII text with its baseline centred vertically on cy and horizontally on cx.
+    void centredText(const std::string& text, int pixelSize, double cx, double cy, Rgb colour,
+                     double opacity = 1.0);
+    // The same with a dark outline of the given thickness behind it.
+    void outlinedText(const std::string& text, int pixelSize, double cx, double cy, Rgb colour, Rgb outline,
+                      double thickness);
+
+private:
+    void blend(int x, int y, Rgb colour, double alpha);
+    void drawText(const std::string& text, int pixelSize, double left, double baseline, Rgb colour,
+                  double opacity);
+
+    platform::gfx::Image& m_target;
+    struct Font;
+    Font* m_font {nullptr};
+};

@@ -1,0 +1,21 @@
+// Writes the demo installation's skin folders.
+// Usage: make_demo_skin <bold font.ttf> <installation>/Skin
+
+#include "tools/content/DemoSkin.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <font.ttf> <skin folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        DemoSkin::write(argv[2], argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_demo_skin: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -257,6 +257,12 @@ void TextDrawer::drawString(Target& target, const TextStyle& style, std::string_
     }
 }
 
+void TextDrawer::drawString(Device3D& device, const TextStyle& style, std::string_view text, float x, float y,
+                            int colourMode) {
+    DeviceTarget target(device);
+    drawString(target, style, text, x, y, colourMode);
+}
+
 void TextDrawer::drawPasses(Target& target, const TextStyle& style, std::string_view text, float x, float y) {
     if (style.effect < 0 || style.effect >= effectCount) {
         return;

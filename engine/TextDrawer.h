@@ -42,6 +42,9 @@ public:
     // One pass with the colour of the colour mode: the quads of every printable glyph.
     static void drawString(Target& target, const TextStyle& style, std::string_view text, float x, float y,
                            int colourMode);
+    // The same pass straight onto the device, with its texture and blend states as they are.
+    static void drawString(platform::gfx::Device3D& device, const TextStyle& style, std::string_view text,
+                           float x, float y, int colourMode);
     // The red, green and blue of a colour mode as 0x00RRGGBB.
     static std::uint32_t passColour(const TextStyle& style, int colourMode);
 };

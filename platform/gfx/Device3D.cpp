@@ -5,6 +5,7 @@
 #include "platform/gfx/Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -338,6 +339,8 @@ struct Device3D::Gl {
 };
 
 Device3D::Device3D() {
+    static std::atomic<std::uint64_t> lastSerial {0};
+    m_serial = ++lastSerial;
     using RS = RenderState;
     auto set = [this](RS state, std::uint32_t value) {
         m_renderStates[static_cast<std::size_t>(state)] = value;

@@ -33,6 +33,9 @@ public:
 
     // New buffers of the new size (contents undefined); the viewport becomes the whole target.
     bool resize(int width, int height);
+    // A number of this device alone, never given to another device of the process: whoever made
+    // surfaces on a device tells a re-created one from it, even at the same address.
+    std::uint64_t serial() const { return m_serial; }
     int width() const { return m_width; }
     int height() const { return m_height; }
 
@@ -97,6 +100,7 @@ private:
     bool draw(Layout layout, PrimitiveType type, const void* vertices, int vertexCount,
               const std::uint16_t* indices, int indexCount);
 
+    std::uint64_t m_serial {0};
     int m_width {0};
     int m_height {0};
     std::array<Matrix, 3> m_transforms {};

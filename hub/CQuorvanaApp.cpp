@@ -10,6 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/audio/MediaPlayer.h"
 
+#include <wx/aboutdlg.h>
+#include <wx/accel.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -193,6 +196,7 @@ bool CQuorvanaApp::createMainFrame(GlobalControl&) {
         event.Skip();
     });
     m_frame->Move(0, 0);
+    bindCommands();
     SetTopWindow(m_frame);
     m_frame->Show();
     m_frame->Raise();
@@ -308,4 +312,32 @@ void CQuorvanaApp::watchFirstPaint() {
             endWith(0);
         });
     });
+}
+
+void CQuorvanaApp::bindCommands() {
+    wxAcceleratorEntry entries[] = {
+        wxAcceleratorEntry(wxACCEL_ALT, WXK_F4, commandExit),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'G', commandStartGame),
+    };
+    m_frame->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+    m_frame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { endWith(0); }, commandExit);
+    m_frame->Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            // The arena lobby starts a game exactly as its start button does.
+            if (m_frame != nullptr && m_frame->activeModule() != nullptr) {
+                m_frame->activeModule()->onButton("BUTTON_STARTGAME");
+            }
+        },
+        commandStartGame);
+    m_frame->Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            wxAboutDialogInfo about;
+            about.SetName("The Dedu");
+            about.SetDescription("A home for your Dedu collection");
+            wxAboutBox(about);
+        },
+        commandAbout);
 }

@@ -25,6 +25,10 @@ public:
     static constexpr int idleTimerMs = 10;
     // Extra time the splash music may take beyond its length before start-up stops waiting.
     static constexpr long splashMusicMarginMs = 2000;
+    // Command ids of the application's own commands.
+    static constexpr int commandAbout = 57664;
+    static constexpr int commandExit = 32800;
+    static constexpr int commandStartGame = 32802;
 
     CQuorvanaApp();
     ~CQuorvanaApp() override;
@@ -44,6 +48,7 @@ private:
     void onIdleTimer(wxTimerEvent& event);
     void endWith(int exitCode);
     void watchFirstPaint();
+    void bindCommands();
 
     std::unique_ptr<AppStartup> m_startup;
     std::unique_ptr<IdleLoop> m_idle;

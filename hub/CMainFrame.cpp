@@ -155,16 +155,16 @@ std::vector<SkinButton*> CMainFrame::createButtons(const std::string& prefix, co
     const std::string folder = skin::folderOf(settingsFile);
     std::vector<SkinButton*> created;
     int position = m_mainButtonCount;
-    for (const SkinButtonSpec& spec : skin::readButtonList(file, prefix)) {
-        const IniFile::Rect rect {spec.x + m_buttonOrigin.x, spec.y + m_buttonOrigin.y,
-                                  spec.x + spec.w + m_buttonOrigin.x, spec.y + spec.h + m_buttonOrigin.y};
-        auto* button = new SkinButton(this, this, spec.name, position, rect);
+    for (const SkinButtonSpec& entry : skin::readButtonList(file, prefix)) {
+        const IniFile::Rect rect {entry.x + m_buttonOrigin.x, entry.y + m_buttonOrigin.y,
+                                  entry.x + entry.w + m_buttonOrigin.x, entry.y + entry.h + m_buttonOrigin.y};
+        auto* button = new SkinButton(this, this, entry.name, position, rect);
         for (int state = 0; state < HoverBitmapButton::stateCount; ++state) {
             // A missing picture leaves that state without one.
-            button->loadStateBitmap(folder + spec.imageFile(state), state);
+            button->loadStateBitmap(folder + entry.imageFile(state), state);
         }
-        button->setTooltip(spec.tooltip, true);
-        bool selected = spec.startsSelected();
+        button->setTooltip(entry.tooltip, true);
+        bool selected = entry.startsSelected();
         bool enabled = true;
         if (restoreStates && position < static_cast<int>(m_savedSelected.size())) {
             selected = m_savedSelected[static_cast<std::size_t>(position)] != 0;

@@ -144,15 +144,15 @@ Triple readSkinVector(const IniFile& file, const std::string& section, const std
 SkinButtonSpec parseButtonLine(const std::string& value) {
     std::string rest = value.substr(0, std::min(value.size(), maxButtonLine));
     trim(rest);
-    SkinButtonSpec spec;
-    spec.name = nextSkinToken(rest);
-    spec.x = skinNumber(nextSkinToken(rest));
-    spec.y = skinNumber(nextSkinToken(rest));
-    spec.w = skinNumber(nextSkinToken(rest));
-    spec.h = skinNumber(nextSkinToken(rest));
-    spec.tooltip = nextSkinToken(rest);
-    spec.state = nextSkinToken(rest);
-    return spec;
+    SkinButtonSpec entry;
+    entry.name = nextSkinToken(rest);
+    entry.x = skinNumber(nextSkinToken(rest));
+    entry.y = skinNumber(nextSkinToken(rest));
+    entry.w = skinNumber(nextSkinToken(rest));
+    entry.h = skinNumber(nextSkinToken(rest));
+    entry.tooltip = nextSkinToken(rest);
+    entry.state = nextSkinToken(rest);
+    return entry;
 }
 
 std::vector<SkinButtonSpec> readButtonList(const IniFile& file, const std::string& prefix) {

@@ -28,13 +28,13 @@ TEST(SkinTokens, LastTokenRepeatsWhenTheValueRunsOut) {
 }
 
 TEST(SkinTokens, EmptyFieldYieldsTheRestOfTheLineAndShiftsTheFields) {
-    const SkinButtonSpec spec = skin::parseButtonLine("BUTTON_X,,20,30,40,Tip,1");
-    EXPECT_EQ(spec.x, 0); // ",20,30,40,Tip,1" has no leading digits
-    EXPECT_EQ(spec.y, 20);
-    EXPECT_EQ(spec.w, 30);
-    EXPECT_EQ(spec.h, 40);
-    EXPECT_EQ(spec.tooltip, "Tip");
-    EXPECT_EQ(spec.state, "1");
+    const SkinButtonSpec entry = skin::parseButtonLine("BUTTON_X,,20,30,40,Tip,1");
+    EXPECT_EQ(entry.x, 0); // ",20,30,40,Tip,1" has no leading digits
+    EXPECT_EQ(entry.y, 20);
+    EXPECT_EQ(entry.w, 30);
+    EXPECT_EQ(entry.h, 40);
+    EXPECT_EQ(entry.tooltip, "Tip");
+    EXPECT_EQ(entry.state, "1");
 }
 
 TEST(SkinTokens, NumbersUseTheIntegerPartOfTheirLeadingText) {
@@ -49,32 +49,32 @@ TEST(SkinTokens, NumbersUseTheIntegerPartOfTheirLeadingText) {
 }
 
 TEST(SkinButtonLine, FullLineGivesRectangleTooltipAndStickySelection) {
-    const SkinButtonSpec spec = skin::parseButtonLine("BUTTON_EXIT,10,20,30,40,Exit,1");
-    EXPECT_EQ(spec.name, "BUTTON_EXIT");
-    EXPECT_EQ((std::vector<int> {spec.x, spec.y, spec.x + spec.w, spec.y + spec.h}),
+    const SkinButtonSpec entry = skin::parseButtonLine("BUTTON_EXIT,10,20,30,40,Exit,1");
+    EXPECT_EQ(entry.name, "BUTTON_EXIT");
+    EXPECT_EQ((std::vector<int> {entry.x, entry.y, entry.x + entry.w, entry.y + entry.h}),
               (std::vector<int> {10, 20, 40, 60}));
-    EXPECT_EQ(spec.tooltip, "Exit");
-    EXPECT_TRUE(spec.startsSelected());
+    EXPECT_EQ(entry.tooltip, "Exit");
+    EXPECT_TRUE(entry.startsSelected());
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(spec.imageFile(i), "EXIT_" + std::to_string(i + 1) + ".bmp");
+        EXPECT_EQ(entry.imageFile(i), "EXIT_" + std::to_string(i + 1) + ".bmp");
     }
 }
 
 TEST(SkinButtonLine, FiveTokensRepeatTheHeightAsTooltipAndState) {
-    const SkinButtonSpec spec = skin::parseButtonLine("BUTTON_ALBUM,  1,2,3,14");
-    EXPECT_EQ(spec.x, 1);
-    EXPECT_EQ(spec.tooltip, "14");
-    EXPECT_EQ(spec.state, "14");
-    EXPECT_TRUE(spec.startsSelected()) << "\"14\" begins with 1";
+    const SkinButtonSpec entry = skin::parseButtonLine("BUTTON_ALBUM,  1,2,3,14");
+    EXPECT_EQ(entry.x, 1);
+    EXPECT_EQ(entry.tooltip, "14");
+    EXPECT_EQ(entry.state, "14");
+    EXPECT_TRUE(entry.startsSelected()) << "\"14\" begins with 1";
     EXPECT_FALSE(skin::parseButtonLine("BUTTON_ALBUM,1,2,3,4").startsSelected());
 }
 
 TEST(SkinButtonLine, ImageBaseIsTheNameAfterItsFirstUnderscore) {
-    SkinButtonSpec spec;
-    spec.name = "BUTTON_ZOOM_IN";
-    EXPECT_EQ(spec.imageBase(), "ZOOM_IN");
-    spec.name = "HELP";
-    EXPECT_EQ(spec.imageFile(3), "HELP_4.bmp");
+    SkinButtonSpec entry;
+    entry.name = "BUTTON_ZOOM_IN";
+    EXPECT_EQ(entry.imageBase(), "ZOOM_IN");
+    entry.name = "HELP";
+    EXPECT_EQ(entry.imageFile(3), "HELP_4.bmp");
 }
 
 TEST(SkinRect, ParseRectSpecAddsWidthAndHeight) {

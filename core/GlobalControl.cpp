@@ -5,6 +5,7 @@
 #include "core/EncryptorDecryptor.h"
 #include "core/Exception.h"
 #include "core/GameRegistry.h"
+#include "core/LocalDb.h"
 #include "core/Log.h"
 #include "core/StandInTarget.h"
 #include "core/TableNames.h"
@@ -29,7 +30,7 @@ GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents&
     // Each component may read the slots made before it, so they are filled one by one.
     m_wubker = make(components.wubker, *this, "Wubker");
     addEventTarget(m_wubker.get());
-    m_localDb = make(components.localDb, *this, "LocalDb");
+    m_localDb = components.localDb ? components.localDb(*this) : std::make_unique<LocalDb>(this);
     addEventTarget(m_localDb.get());
     m_downloader = make(components.downloader, *this, "Downloader");
     addEventTarget(m_downloader.get());
@@ -78,10 +79,18 @@ GlobalControl* GlobalControl::current() {
 }
 
 void GlobalControl::execEvent(Event& event) {
-    EventTarget::execEvent(event);
-    if (event.getId() == static_cast<int>(EventId::LoadDbEv)) {
-        loadTextTable();
+    if (event.getId() != static_cast<int>(EventId::LoadDbEv)) {
+        EventTarget::execEvent(event);
+        return;
     }
+    // A catalogue row that LocalDb reports must not also cost the program its texts.
+    try {
+        EventTarget::execEvent(event);
+    } catch (...) {
+        loadTextTable();
+        throw;
+    }
+    loadTextTable();
 }
 
 int GlobalControl::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {

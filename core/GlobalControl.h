@@ -19,8 +19,8 @@
 
 class GlobalControl;
 
-// Makers of the main components that live in later subsystems. A maker left empty gives a
-// stand-in target with the component's name.
+// Makers of the main components. An empty localDb maker gives the real LocalDb; any other maker
+// left empty gives a stand-in target with the component's name.
 struct GlobalControlComponents {
     using Maker = std::function<std::unique_ptr<EventTarget>(GlobalControl&)>;
     Maker wubker;

@@ -1,0 +1,34 @@
+#pragma once
+// The event target that keeps the local catalogue tables (DEDU, WUBTYPES, SERIES, POPDATA) in step
+// with the collection, and announces the catalogue from them at start-up. It changes tables only.
+
+#include "core/EventTarget.h"
+
+#include <string>
+#include <vector>
+
+class AddWUBEv;
+class DbTable;
+
+class LocalDb : public EventTarget {
+public:
+    explicit LocalDb(EventTarget* parent);
+
+    void execEvent(Event& event) override;
+
+    // Fills the event's four rows from the descriptor's sections (every key empty by default),
+    // then checks them: a value with a comma, CR or LF, or a DIRNAME or ATTRFNAME that leaves its
+    // folder, throws ErrorEv (code 1, logged). The event's rows must be present.
+    static void readPackageDescriptor(const std::string& descriptorPath, AddWUBEv& event);
+
+private:
+    void onAddWUBEv(AddWUBEv& event);
+    void onLoadDbEv();
+    void onOpenSeriesPackageEv();
+    void onExchangeDeduEv(Event& event);
+    void onRemoveWubfromTreeEv(Event& event);
+    void onSetWubLocationEv(Event& event);
+
+    // Hands a new event to the root controller, which delivers it through the whole tree.
+    void send(Event& event);
+};

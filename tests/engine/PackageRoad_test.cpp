@@ -57,8 +57,8 @@ TEST(PackageRoadTest, AReceivedPackageBecomesACharacterOfTheCatalogue) {
     fs::remove(plain);
 
     EXPECT_EQ(data.records("DEDU"), (std::vector<Row> {{"77-1", "Flyer.WUB", "T1", "", "c"}}));
-    EXPECT_EQ(data.records("WUBTYPES"), (std::vector<Row> {{"T1", "Flyer", "Flyer.TYP", "Flyers", "S1", "", "10",
-                                                            "20", "30", "40", "", "", ""}}));
+    EXPECT_EQ(data.records("WUBTYPES"), (std::vector<Row> {{"T1", "Flyer", "Flyer.TYP", "Flyers", "S1", "",
+                                                            "10", "20", "30", "40", "", "", ""}}));
     EXPECT_EQ(data.records("SERIES"), (std::vector<Row> {{"S1", "Sky", "", "", "7"}}));
 
     for (const char* file : {"Flyer.TYP", "Flyer.x", "Skin.JPG", "Skin.BMP"}) {

@@ -8,6 +8,7 @@
 #include "core/GlobalControl.h"
 #include "core/StandInTarget.h"
 #include "core/TableNames.h"
+#include "core/Wub.h"
 #include "core/WubGraphics.h"
 
 #include "support/TempDir.h"
@@ -116,6 +117,8 @@ public:
             entry.seriesId = series->series->getField(db::SERIES::SERIESID);
             entry.flag = series->flag;
             entry.seriesFile = testsupport::readFile(m_dataFolder + "/SERIES");
+        } else if (auto* open = dynamic_cast<OpenWubEv*>(&event)) {
+            entry.deduId = open->wub != nullptr ? open->wub->getId() : "";
         } else if (auto* type = dynamic_cast<AddWUBTypeEv*>(&event)) {
             entry.typeId = type->wubType->getField(db::WUBTYPES::TYPEID);
             entry.seriesId = type->series->getField(db::SERIES::SERIESID);
@@ -172,6 +175,16 @@ public:
         return rows;
     }
     Recorder& recorder() { return static_cast<Recorder&>(*root.guiEventTarget()); }
+    // A row of the table with the given values, every other column empty.
+    DbTable row(const std::string& table,
+                std::initializer_list<std::pair<const char*, std::string>> values) const {
+        DbTable made(table, folder());
+        made.clearValues();
+        for (const auto& [column, value] : values) {
+            made.setField(column, value);
+        }
+        return made;
+    }
 
     testsupport::TempDir dir;
     ScopedProfileFolder profile;

@@ -28,7 +28,7 @@ std::unique_ptr<EventTarget> make(const GlobalControlComponents::Maker& maker, G
 GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents& components, StartMode mode)
     : EventTarget(parent, "GlobalControl"), m_uiThread(std::this_thread::get_id()) {
     // Each component may read the slots made before it, so they are filled one by one.
-    m_wubker = make(components.wubker, *this, "Wubker");
+    m_wubker = components.wubker ? components.wubker(*this) : std::make_unique<Wubker>(this);
     addEventTarget(m_wubker.get());
     m_localDb = components.localDb ? components.localDb(*this) : std::make_unique<LocalDb>(this);
     addEventTarget(m_localDb.get());

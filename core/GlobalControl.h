@@ -5,6 +5,7 @@
 
 #include "core/EventCatalogue.h"
 #include "core/EventTarget.h"
+#include "core/Wubker.h"
 #include "platform/Profile.h"
 
 #include <array>
@@ -19,8 +20,8 @@
 
 class GlobalControl;
 
-// Makers of the main components. An empty localDb maker gives the real LocalDb; any other maker
-// left empty gives a stand-in target with the component's name.
+// Makers of the main components. An empty wubker or localDb maker gives the real Wubker or
+// LocalDb; any other maker left empty gives a stand-in target with the component's name.
 struct GlobalControlComponents {
     using Maker = std::function<std::unique_ptr<EventTarget>(GlobalControl&)>;
     Maker wubker;
@@ -60,7 +61,8 @@ public:
 
     // Registry slots.
     EventTarget* slot(Receiver receiver) const;
-    EventTarget* wubker() const { return m_wubker.get(); }
+    // None when a maker put another target in the slot.
+    Wubker* wubker() const { return dynamic_cast<Wubker*>(m_wubker.get()); }
     EventTarget* localDb() const { return m_localDb.get(); }
     EventTarget* downloader() const { return m_downloader.get(); }
     EventTarget* agentHandler() const { return m_agentHandler.get(); }

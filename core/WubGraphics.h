@@ -22,6 +22,9 @@ public:
     virtual std::unique_ptr<WubModel> makeModel(const std::string& folder, const std::string& file,
                                                 TypeTextures& textures) = 0;
     virtual std::unique_ptr<GamePicture> makePicture() = 0;
+    // Writes a BMP beside every JPG picture of the folder (the installer's unpacked package).
+    // Without the engine there is nothing to draw them, so the default does nothing.
+    virtual void convertPictures(const std::string& folder) { (void)folder; }
 
     // The one maker of the process, replacing any earlier one (none: nullptr).
     static void install(std::unique_ptr<WubGraphics> graphics);

@@ -1,5 +1,6 @@
 #include "engine/EngineWubGraphics.h"
 
+#include "engine/Dib.h"
 #include "engine/GraphicWubModel.h"
 #include "engine/PictureGamePicture.h"
 #include "engine/TypeTextureManager.h"
@@ -16,4 +17,9 @@ std::unique_ptr<WubModel> EngineWubGraphics::makeModel(const std::string& folder
 
 std::unique_ptr<GamePicture> EngineWubGraphics::makePicture() {
     return std::make_unique<PictureGamePicture>();
+}
+
+void EngineWubGraphics::convertPictures(const std::string& folder) {
+    // The conversion takes the folder of the path it is given.
+    convertJpgFolderToBmp(folder + "/*.JPG");
 }

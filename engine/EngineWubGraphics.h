@@ -11,4 +11,5 @@ public:
     std::unique_ptr<WubModel> makeModel(const std::string& folder, const std::string& file,
                                         TypeTextures& textures) override;
     std::unique_ptr<GamePicture> makePicture() override;
+    void convertPictures(const std::string& folder) override;
 };

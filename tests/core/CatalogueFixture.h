@@ -6,6 +6,7 @@
 #include "core/CatalogueEvents.h"
 #include "core/DbTable.h"
 #include "core/GlobalControl.h"
+#include "core/StandInTarget.h"
 #include "core/TableNames.h"
 #include "core/Wub.h"
 #include "core/WubGraphics.h"
@@ -133,10 +134,14 @@ private:
     std::string m_dataFolder;
 };
 
-// A data folder with the schema and empty catalogue tables, and the root controller on it.
+// A data folder with the schema and empty catalogue tables, and the root controller on it. The
+// Wubker slot holds a stand-in unless the real installer is asked for, so that LocalDb's own
+// tests see LocalDb alone.
 class CatalogueData {
 public:
-    CatalogueData() : root(nullptr, components()) {
+    enum class Installer { StandIn, Real };
+
+    explicit CatalogueData(Installer installer = Installer::StandIn) : root(nullptr, components(installer)) {
         testsupport::writeFile(dir.file("schema.ini"), schema);
         for (const char* table : {"DEDU", "SERIES", "NEW_SERIES", "WUBTYPES", "NEW_WUBTYPES", "POPDATA"}) {
             write(table, {});
@@ -186,8 +191,13 @@ public:
     GlobalControl root;
 
 private:
-    GlobalControlComponents components() {
+    GlobalControlComponents components(Installer installer) {
         GlobalControlComponents made;
+        if (installer == Installer::StandIn) {
+            made.wubker = [](GlobalControl& parent) {
+                return std::make_unique<StandInTarget>(&parent, "Wubker");
+            };
+        }
         made.guiEventTarget = [this](GlobalControl& parent) {
             return std::make_unique<Recorder>(&parent, dir.path().string());
         };

@@ -55,6 +55,7 @@ public:
     Wub* findWubById(const std::string& id) const;
     Wub* findWubByName(const std::string& path) const;
     bool isAllocated(const std::string& id) const { return m_allocatedIds.count(id) != 0; }
+    int allocatedCount() const { return static_cast<int>(m_allocatedIds.size()); }
 
     // Unpacks a character package into a fresh temporary folder, installs its series packages,
     // sends AddWUBEv for its first descriptor, runs its update library when signed, and removes

@@ -5,7 +5,9 @@
 
 #include "core/Log.h"
 #include "core/WubGraphics.h"
+#include "core/Wubker.h"
 #include "engine/EngineWubGraphics.h"
+#include "platform/CodeSignature.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/audio/MediaPlayer.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <spawn.h>
 #include <thread>
 
 namespace {
@@ -126,6 +129,15 @@ bool CQuorvanaApp::OnInit() {
     hooks.showSplash = [this](GlobalControl& root) { showSplash(root); };
     hooks.closeSplash = [this] { closeSplash(); };
     hooks.createMainFrame = [this](GlobalControl& root) { return createMainFrame(root); };
+    hooks.startVerifiedProgram = [](const std::string& path) {
+        if (!platform::verifySignature(path)) {
+            return false;
+        }
+        // Started with its own path as the only argument, never through a shell; not waited for.
+        char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+        pid_t pid = 0;
+        return ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ) == 0;
+    };
     hooks.destroyMainFrame = [this] {
         if (m_frame != nullptr) {
             m_frame->Destroy();
@@ -194,6 +206,11 @@ bool CQuorvanaApp::createMainFrame(GlobalControl&) {
             m_frame = nullptr;
         }
         event.Skip();
+    });
+    m_frame->setCollectionCounter([] {
+        const GlobalControl* root = GlobalControl::current();
+        const Wubker* wubker = root != nullptr ? root->wubker() : nullptr;
+        return wubker != nullptr ? wubker->allocatedCount() : 0;
     });
     m_frame->Move(0, 0);
     bindCommands();

@@ -90,7 +90,7 @@ void AppStartup::runSteps() {
         const platform::Profile profile;
         openLogs(profile);
     }
-    m_root = std::make_unique<GlobalControl>(nullptr, GlobalControlComponents {},
+    m_root = std::make_unique<GlobalControl>(nullptr, m_hooks.components,
                                              m_agentOnly ? GlobalControl::StartMode::AgentOnly
                                                          : GlobalControl::StartMode::Hub);
     GlobalControl& root = *m_root;

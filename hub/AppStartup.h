@@ -37,6 +37,8 @@ public:
         std::function<bool(const std::string&)> startVerifiedProgram;
         // Makes the display set-up; the default is the GL one in the install folder.
         std::function<std::unique_ptr<DisplaySetup>(const std::string&)> makeDisplaySetup;
+        // Makers of the root's main components (the built-in ones where empty).
+        GlobalControlComponents components;
     };
 
     struct Result {

@@ -1,6 +1,7 @@
 #include "hub/AppStartup.h"
 
 #include "core/EncryptorDecryptor.h"
+#include "core/HubEvents.h"
 #include "core/Log.h"
 #include "platform/Profile.h"
 
@@ -153,6 +154,32 @@ TEST_F(AppStartupTest, MissingLevelRowStopsTheStartWithItsText) {
     EXPECT_EQ(answers.asked()[0].text.rfind(
                   "Error at GlobalControl/487:CURRENTLEVEL missing from GENERALPARAMS", 0),
               0u);
+}
+
+TEST_F(AppStartupTest, ServerFlagReachesTheTreeAsSetClientEv) {
+    // A target in the GUI target's slot sees every event the root delivers.
+    class Listener : public EventTarget {
+    public:
+        explicit Listener(std::vector<int>& seen) : EventTarget(nullptr, "GUIEventTarget"), m_seen(seen) {}
+        void execEvent(Event& event) override {
+            EventTarget::execEvent(event);
+            if (event.getId() == static_cast<int>(EventId::SetClientEv)) {
+                m_seen.push_back(static_cast<const SetClientEv&>(event).client ? 1 : 0);
+            }
+        }
+
+    private:
+        std::vector<int>& m_seen;
+    };
+    for (const auto& [args, expected] : {std::pair<std::vector<std::string>, int> {{"-s"}, 0}, {{}, 1}}) {
+        std::vector<int> seen;
+        AppStartup::Hooks h = hooks();
+        h.components.guiEventTarget = [&seen](GlobalControl&) { return std::make_unique<Listener>(seen); };
+        AppStartup app(h, instances.path().string());
+        ASSERT_TRUE(app.initInstance(args).run);
+        EXPECT_EQ(seen, std::vector<int> {expected});
+        app.exitInstance();
+    }
 }
 
 TEST(AppStartupArguments, AgentOnlyAndClientFlags) {

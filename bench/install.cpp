@@ -8,7 +8,7 @@
 #include "core/ZipArchive.h"
 
 #include "core/CatalogueFixture.h"
-#include "core/PackageFixture.h"
+#include "support/PackageFixture.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -331,3 +331,14 @@ void GlobalControl::decryptFiles(bool levelTables, bool typesTable) {
         decryptTable(db::WUBTYPES::TABLE);
     }
 }
+
+void sendFromRoot(EventTarget& target, Event& event) {
+    EventTarget* root = GlobalControl::current();
+    if (root == nullptr) {
+        root = &target;
+        while (root->parent() != nullptr) {
+            root = root->parent();
+        }
+    }
+    root->execEvent(event);
+}

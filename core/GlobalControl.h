@@ -160,3 +160,7 @@ private:
     std::mutex m_postedMutex;
     std::vector<PostedEvent> m_posted;
 };
+
+// Delivers an event through the whole tree: from the root controller, or, where none exists, from
+// the top of the tree that target hangs in.
+void sendFromRoot(EventTarget& target, Event& event);

@@ -115,14 +115,7 @@ void LocalDb::execEvent(Event& event) {
 }
 
 void LocalDb::send(Event& event) {
-    EventTarget* root = GlobalControl::current();
-    if (root == nullptr) {
-        root = this;
-        while (root->parent() != nullptr) {
-            root = root->parent();
-        }
-    }
-    root->execEvent(event);
+    sendFromRoot(*this, event);
 }
 
 void LocalDb::readPackageDescriptor(const std::string& descriptorPath, AddWUBEv& event) {

@@ -182,14 +182,7 @@ void Wubker::execEvent(Event& event) {
 }
 
 void Wubker::send(Event& event) {
-    EventTarget* root = GlobalControl::current();
-    if (root == nullptr) {
-        root = this;
-        while (root->parent() != nullptr) {
-            root = root->parent();
-        }
-    }
-    root->execEvent(event);
+    sendFromRoot(*this, event);
 }
 
 // Catalogue --------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "core/Wubker.h"
 
 #include "CatalogueFixture.h"
-#include "PackageFixture.h"
+#include "support/PackageFixture.h"
 #include "support/SigningKey.h"
 
 #include <gtest/gtest.h>

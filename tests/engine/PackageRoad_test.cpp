@@ -12,7 +12,7 @@
 
 #include "PictureFixtures.h"
 #include "core/CatalogueFixture.h"
-#include "core/PackageFixture.h"
+#include "support/PackageFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -54,15 +54,16 @@ void EventTarget::passOn(Event& event, std::int32_t budget) {
 
 void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
     const HopBudgetScope scope(event, budget);
-    const char* eventName = event.getName();
-    const Clock& clock = theClock();
+    // The trace's parts are the same for every child of this delivery; the clock only moves
+    // between idle passes.
+    const DeliveryTrace start {event.getName(), theClock().time(), notEnded};
     // By position, re-reading the size: handlers may add or remove children meanwhile.
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         EventTarget* child = m_children[i];
-        child->m_lastEvent = DeliveryTrace {eventName, clock.time(), notEnded};
+        child->m_lastEvent = start;
         child->execEvent(event);
         // A child removed during its own delivery gets nothing more, not even the end mark.
-        if (i < m_children.size() && m_children[i] == child) {
+        if (i < m_children.size() && m_children[i] == child) [[likely]] {
             child->traceEventEnd();
         }
     }

@@ -31,21 +31,9 @@ bool skipPlus(std::string_view& text) {
     return true;
 }
 
-// One "%f" conversion, independent of the process locale.
-bool scanFloat(std::string_view& text, float& value) {
-    skipSpace(text);
-    if (!skipPlus(text)) {
-        return false;
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc()) {
-        return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    return true;
-}
-
-bool scanInt(std::string_view& text, int& value) {
+// One "%f" or "%d" conversion, independent of the process locale.
+template <typename Number>
+bool scanNumber(std::string_view& text, Number& value) {
     skipSpace(text);
     if (!skipPlus(text)) {
         return false;
@@ -88,7 +76,7 @@ double IniFile::readFloat(const std::string& section, const std::string& key, do
     const std::string value = readString(section, key, formatFloat(fallback));
     std::string_view text = value;
     float result = 0;
-    return scanFloat(text, result) ? result : fallback;
+    return scanNumber(text, result) ? result : fallback;
 }
 
 Vec3d IniFile::readVector(const std::string& section, const std::string& key,
@@ -98,8 +86,8 @@ Vec3d IniFile::readVector(const std::string& section, const std::string& key,
     float x = 0;
     float y = 0;
     float z = 0;
-    if (scanFloat(text, x) && scanComma(text) && scanFloat(text, y) && scanComma(text) &&
-        scanFloat(text, z)) {
+    if (scanNumber(text, x) && scanComma(text) && scanNumber(text, y) && scanComma(text) &&
+        scanNumber(text, z)) {
         return {x, y, z};
     }
     return defaultValue;
@@ -110,7 +98,7 @@ IniFile::Rect IniFile::readRect(const std::string& section, const std::string& k
     std::string_view text = value;
     int numbers[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        if ((i > 0 && !scanComma(text)) || !scanInt(text, numbers[i])) {
+        if ((i > 0 && !scanComma(text)) || !scanNumber(text, numbers[i])) {
             break;
         }
     }

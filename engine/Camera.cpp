@@ -76,20 +76,7 @@ bool Camera::buildProjectionMatrix(Matrix& out, float f, float a, float n, float
     if (std::fabs(z - n) < minDepthRange || std::fabs(std::sin(f / 2)) < minDepthRange) {
         return false;
     }
-    const float w = std::cos(f / 2) / std::sin(f / 2);
-    const float q = z / (z - n);
-    Matrix m;
-    for (auto& row : m.m) {
-        for (float& e : row) {
-            e = 0;
-        }
-    }
-    m.m[0][0] = a * w;
-    m.m[1][1] = w;
-    m.m[2][2] = q;
-    m.m[2][3] = 1;
-    m.m[3][2] = -q * n;
-    out = m;
+    out = Matrix::perspective(f, a, n, z);
     return true;
 }
 

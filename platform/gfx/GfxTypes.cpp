@@ -4,6 +4,27 @@
 
 namespace platform::gfx {
 
+Matrix Matrix::translation(float x, float y, float z) {
+    Matrix m;
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+Matrix Matrix::perspective(float fov, float aspect, float nearZ, float farZ) {
+    const float w = std::cos(fov / 2) / std::sin(fov / 2);
+    const float q = farZ / (farZ - nearZ);
+    Matrix m;
+    m.m[0][0] = aspect * w;
+    m.m[1][1] = w;
+    m.m[2][2] = q;
+    m.m[2][3] = 1;
+    m.m[3][2] = -q * nearZ;
+    m.m[3][3] = 0;
+    return m;
+}
+
 Matrix Matrix::operator*(const Matrix& other) const {
     Matrix result;
     for (int r = 0; r < 4; ++r) {

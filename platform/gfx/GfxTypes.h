@@ -13,6 +13,11 @@ struct Matrix {
     float m[4][4] {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
     static Matrix identity() { return {}; }
+    // Moves row vectors by (x, y, z).
+    static Matrix translation(float x, float y, float z);
+    // Left-handed perspective for row vectors: field of view fov (radians) vertically, the
+    // horizontal scale multiplied by aspect, depth 0 at nearZ and 1 at farZ.
+    static Matrix perspective(float fov, float aspect, float nearZ, float farZ);
     Matrix operator*(const Matrix& other) const;
     // The inverse; the identity when the matrix is singular.
     Matrix inverse() const;

@@ -52,34 +52,12 @@ Frame Cube {
 }
 )";
 
-Matrix projection() {
-    const float fov = 0.7853982f;
-    const float nearZ = 0.5f;
-    const float farZ = 100.0f;
-    const float q = farZ / (farZ - nearZ);
-    Matrix m;
-    m.m[0][0] = m.m[1][1] = 1.0f / std::tan(fov / 2);
-    m.m[2][2] = q;
-    m.m[2][3] = 1;
-    m.m[3][2] = -q * nearZ;
-    m.m[3][3] = 0;
-    return m;
-}
-
-Matrix translation(float x, float y, float z) {
-    Matrix m;
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
-}
-
 class GraphicObjectRender : public ::testing::Test {
 protected:
     void SetUp() override {
         device = Device3D::create(size, size);
         ASSERT_NE(device, nullptr) << Device3D::lastCreateError();
-        device->setTransform(TransformState::Projection, projection());
+        device->setTransform(TransformState::Projection, Matrix::perspective(0.7853982f, 1, 0.5f, 100.0f));
         testsupport::writeFile(dir.path() / "cube.x", cubeModel);
         // Top row red, green; bottom row blue, white.
         const auto bmp = fixtures::bmpFile({}, 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
@@ -101,7 +79,7 @@ TEST_F(GraphicObjectRender, ATexturedLitCubeFromAFile) {
     light.direction = {0, 0.6f, 0.8f};
     ASSERT_TRUE(device->setLight(0, light));
     ASSERT_TRUE(device->lightEnable(0, true));
-    device->setTransform(TransformState::World, translation(0, 0, 3));
+    device->setTransform(TransformState::World, Matrix::translation(0, 0, 3));
     ASSERT_TRUE(device->clear(clearTarget | clearZBuffer, clearGrey, 1.0f));
     EXPECT_EQ(object->render(*device, 0), 0);
 
@@ -124,7 +102,7 @@ TEST_F(GraphicObjectRender, ATexturedLitCubeFromAFile) {
         EXPECT_NEAR(p[2], s.b, 3) << s.x << "," << s.y;
     }
     // The caller's world transform and texture are back.
-    EXPECT_EQ(device->getTransform(TransformState::World), translation(0, 0, 3));
+    EXPECT_EQ(device->getTransform(TransformState::World), Matrix::translation(0, 0, 3));
     EXPECT_EQ(device->getTexture(0), nullptr);
 
     // Without the light only the (black) ambient is left.
@@ -138,14 +116,14 @@ TEST_F(GraphicObjectRender, RenderCallsPutBackWhatTheyChangeExceptTheFillMode) {
     device->setRenderState(RenderState::AlphaTestEnable, 0);
     device->setRenderState(RenderState::AlphaBlendEnable, 0);
     device->setRenderState(RenderState::ZEnable, 1);
-    const Matrix view = translation(0, 0, 1);
+    const Matrix view = Matrix::translation(0, 0, 1);
     device->setTransform(TransformState::View, view);
 
     object->render(*device, GraphicObject::wireframeFlag);
     EXPECT_EQ(device->getRenderState(RenderState::FillMode), Fill::Wireframe);
     EXPECT_EQ(device->getRenderState(RenderState::AlphaBlendEnable), 0u);
 
-    object->renderAt(*device, 0, translation(0, 0, 3));
+    object->renderAt(*device, 0, Matrix::translation(0, 0, 3));
     EXPECT_EQ(device->getRenderState(RenderState::FillMode), Fill::Solid);
     EXPECT_EQ(device->getRenderState(RenderState::AlphaTestEnable), 0u);
     EXPECT_EQ(device->getTransform(TransformState::World), Matrix::identity());

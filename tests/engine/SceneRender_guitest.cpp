@@ -22,21 +22,6 @@ namespace {
 constexpr int size = 64;
 constexpr Argb clearBlack = 0xFF000000;
 
-Matrix projection() {
-    const float f = 0.7853982f;
-    const float n = 0.5f;
-    const float z = 900.0f;
-    const float q = z / (z - n);
-    Matrix m;
-    m.m[0][0] = std::cos(f / 2) / std::sin(f / 2);
-    m.m[1][1] = std::cos(f / 2) / std::sin(f / 2);
-    m.m[2][2] = q;
-    m.m[2][3] = 1;
-    m.m[3][2] = -q * n;
-    m.m[3][3] = 0;
-    return m;
-}
-
 // An unlit material of one colour (emissive) with the given diffuse alpha and blue.
 Material flat(float r, float g, float b, float alpha, float diffuseBlue = 0) {
     return {{0, 0, diffuseBlue, alpha}, {}, {}, {r, g, b, 0}, 0};
@@ -59,7 +44,7 @@ protected:
     void SetUp() override {
         device = Device3D::create(size, size);
         ASSERT_NE(device, nullptr) << Device3D::lastCreateError();
-        device->setTransform(TransformState::Projection, projection());
+        device->setTransform(TransformState::Projection, Matrix::perspective(0.7853982f, 1, 0.5f, 900.0f));
         setPolygonCountHook([this](int count) { polygons += count; });
     }
     void TearDown() override { setPolygonCountHook({}); }

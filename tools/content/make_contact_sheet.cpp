@@ -37,27 +37,6 @@ struct Entry {
     std::string attributeFile;
 };
 
-Matrix translation(float x, float y, float z) {
-    Matrix m;
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
-}
-
-Matrix projection(float fov) {
-    const float nearZ = 0.5f;
-    const float farZ = 100.0f;
-    const float q = farZ / (farZ - nearZ);
-    Matrix m;
-    m.m[0][0] = m.m[1][1] = 1.0f / std::tan(fov / 2);
-    m.m[2][2] = q;
-    m.m[2][3] = 1;
-    m.m[3][2] = -q * nearZ;
-    m.m[3][3] = 0;
-    return m;
-}
-
 Vec3f vec(const Vec3d& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
@@ -102,8 +81,8 @@ bool drawCell(Device3D& device, const Entry& entry, bool animated, Canvas& sheet
     const float size = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
     const float fov = 0.7853982f;
     const float distance = size * 0.62f / std::tan(fov / 2) + (high.z - low.z) / 2;
-    device.setTransform(TransformState::Projection, projection(fov));
-    device.setTransform(TransformState::View, translation(-cx, -cy, distance));
+    device.setTransform(TransformState::Projection, Matrix::perspective(fov, 1, 0.5f, 100.0f));
+    device.setTransform(TransformState::View, Matrix::translation(-cx, -cy, distance));
     device.setTransform(TransformState::World, Matrix::identity());
     device.clear(clearTarget | clearZBuffer,
                  0xFF000000u | (static_cast<Argb>(r) << 16) | (static_cast<Argb>(g) << 8) |

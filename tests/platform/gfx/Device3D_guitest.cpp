@@ -16,28 +16,12 @@ constexpr int size = 64;
 constexpr Argb clearBlue = 0xFF0000FF;
 constexpr std::uint32_t magenta = 0xFF00FF;
 
-// The camera's projection: field of view pi / 4, aspect 1, near 0.5, far 900.
-Matrix projection() {
-    const float f = 0.7853982f;
-    const float n = 0.5f;
-    const float z = 900.0f;
-    const float q = z / (z - n);
-    Matrix m;
-    m.m[0][0] = std::cos(f / 2) / std::sin(f / 2);
-    m.m[1][1] = std::cos(f / 2) / std::sin(f / 2);
-    m.m[2][2] = q;
-    m.m[2][3] = 1;
-    m.m[3][2] = -q * n;
-    m.m[3][3] = 0;
-    return m;
-}
-
 class Device3DTest : public ::testing::Test {
 protected:
     void SetUp() override {
         device = Device3D::create(size, size);
         ASSERT_NE(device, nullptr) << Device3D::lastCreateError();
-        device->setTransform(TransformState::Projection, projection());
+        device->setTransform(TransformState::Projection, Matrix::perspective(0.7853982f, 1, 0.5f, 900.0f));
     }
 
     int brightness(const Image& image, int x, int y) {

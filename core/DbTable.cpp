@@ -487,6 +487,18 @@ std::string DbTable::recordLine() const {
     return line;
 }
 
+std::string DbTable::headerLine() const {
+    std::string line;
+    for (const auto& column : m_columns) {
+        if (!line.empty()) {
+            line += ',';
+        }
+        line += column.first;
+    }
+    line += "\r\n";
+    return line;
+}
+
 void DbTable::requireWritable(const char* operation) const {
     if (m_rowCopy) {
         throw Exception(std::string(operation) + " on a row copy of table " + m_tableName +
@@ -535,9 +547,13 @@ void DbTable::addRecord() {
         pos = line.next;
     }
     std::string insert;
-    if (pos > 0 && last.ending == 0) {
+    if (pos == 0) {
+        // An empty file has lost its header; the first line is always read as one, so the record
+        // would vanish behind it. The header comes from the schema's columns.
+        insert = headerLine();
+    } else if (last.ending == 0) {
         insert = "\r\n";
-    } else if (pos > 0 && last.ending == 1) {
+    } else if (last.ending == 1) {
         insert = "\n";
     }
     insert += record;

@@ -84,6 +84,8 @@ private:
     int columnIndex(const std::string& name) const;
     // The current values as one record line; refuses a value the format cannot hold.
     std::string recordLine() const;
+    // The column names in schema order, as the first line of a data file.
+    std::string headerLine() const;
     void requireWritable(const char* operation) const;
     std::string filePath() const;
     void loadSnapshot();

@@ -5,15 +5,27 @@
 
 void applyCatalogueDefaults(Event& event, const EventInfo& info) {
     event.setHopBudget(info.hopBudget);
-    const GlobalControl* root = GlobalControl::current();
-    GameRegistry* game = runningGame();
+    // Slots are only recorded here and looked up at delivery: an event may be built on a worker
+    // thread, and may wait on a timer while the slot's component is replaced.
+    const std::uint64_t game = runningGameSerial();
     for (const Receiver slot : info.defaultReceivers()) {
-        if (isGameSlot(slot)) {
-            if (game != nullptr) {
-                event.addTarget(game->gameSlot(slot));
-            }
-        } else {
-            event.addTarget(root != nullptr ? root->slot(slot) : nullptr);
+        if (!isGameSlot(slot)) {
+            event.addTarget(TargetLink::rootSlot(slot));
+        } else if (game != 0) {
+            event.addTarget(TargetLink::gameSlot(slot, game));
         }
     }
+}
+
+EventTarget* resolveRootSlot(Receiver slot) {
+    const GlobalControl* root = GlobalControl::current();
+    return root != nullptr ? root->slot(slot) : nullptr;
+}
+
+EventTarget* resolveGameSlot(Receiver slot, std::uint64_t gameSerial) {
+    GameRegistry* game = runningGame();
+    if (game == nullptr || runningGameSerial() != gameSerial) {
+        return nullptr;
+    }
+    return game->gameSlot(slot);
 }

@@ -3,38 +3,13 @@
 // class, generated from EventCatalogue.def, and the base that event classes derive from.
 
 #include "core/Event.h"
+#include "core/Receiver.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
-
-// Registry slots that event constructors address. The first group belongs to the root
-// controller, the second to the running game.
-enum class Receiver : std::uint8_t {
-    Wubker,
-    LocalDb,
-    GUIEventTarget,
-    C3RIdazuHandler,
-    MultiplayerClient,
-    CurrentModule,
-    Tutorial,
-    SpaceManager,
-    CollisionManager,
-    PlayerManager,
-    CockpitViewer,
-    InputManager,
-    SoundManager,
-    GameCommManager,
-    WeaponManager,
-    WLCamera,
-    TutorialGameTree,
-};
-
-constexpr bool isGameSlot(Receiver r) {
-    return r >= Receiver::SpaceManager;
-}
 
 struct EventInfo {
     static constexpr std::size_t maxReceivers = 8;

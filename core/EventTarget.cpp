@@ -36,10 +36,29 @@ std::string formatDouble(double value) {
 
 EventTarget::EventTarget(EventTarget* parent, std::string name)
     : m_parent(parent), m_name(std::move(name)), m_alive(std::make_shared<char>(0)) {
+    if (parent != nullptr) {
+        m_parentLife = parent->lifeToken();
+    }
     theClock();
 }
 
-EventTarget::~EventTarget() = default;
+EventTarget::~EventTarget() {
+    // An owner may delete a target without unlinking it first; the lists must not keep it.
+    for (EventTarget* holder : m_holders) {
+        holder->eraseChild(this);
+    }
+    for (EventTarget* child : m_children) {
+        child->eraseHolder(this);
+    }
+}
+
+void EventTarget::eraseChild(const EventTarget* child) {
+    std::erase(m_children, child);
+}
+
+void EventTarget::eraseHolder(const EventTarget* holder) {
+    std::erase(m_holders, holder);
+}
 
 void EventTarget::passOn(Event& event, std::int32_t budget) {
     if (event.hasTargets() && !event.routed()) {
@@ -57,11 +76,16 @@ void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
     // The trace's parts are the same for every child of this delivery; the clock only moves
     // between idle passes.
     const DeliveryTrace start {event.getName(), theClock().time(), notEnded};
+    // A handler below may destroy this target (a module closing its own parent window, say).
+    const std::weak_ptr<char> alive = m_alive;
     // By position, re-reading the size: handlers may add or remove children meanwhile.
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         EventTarget* child = m_children[i];
         child->m_lastEvent = start;
         child->execEvent(event);
+        if (alive.expired()) [[unlikely]] {
+            return;
+        }
         // A child removed during its own delivery gets nothing more, not even the end mark.
         if (i < m_children.size() && m_children[i] == child) [[likely]] {
             child->traceEventEnd();
@@ -71,7 +95,8 @@ void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
 
 int EventTarget::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {
     const int id = m_nextTimerId++;
-    m_timers.push_back(TimerRecord {fireTime, period, fireTime, std::move(event), id});
+    m_timers.push_back(
+        TimerRecord {fireTime, period, fireTime, std::shared_ptr<Event>(std::move(event)), id});
     return id;
 }
 
@@ -101,20 +126,33 @@ bool EventTarget::timerPass() {
             continue;
         }
         record.firing = true;
-        record.event->resetMarks();
-        execEvent(*record.event);
+        const std::shared_ptr<Event> event = record.event;
+        event->resetMarks();
+        try {
+            execEvent(*event);
+        } catch (...) {
+            // The record fires again at its next period (or goes, when it was a one-shot); the
+            // error itself is the caller's.
+            if (!alive.expired()) {
+                finishFiring(it);
+            }
+            throw;
+        }
         if (alive.expired()) {
             return false;
         }
-        record.firing = false;
-        record.nextFire += record.period;
-        if (record.period <= 0 || record.killed) {
-            it = m_timers.erase(it);
-        } else {
-            ++it;
-        }
+        it = finishFiring(it);
     }
     return true;
+}
+
+EventTarget::TimerIterator EventTarget::finishFiring(TimerIterator record) {
+    record->firing = false;
+    record->nextFire += record->period;
+    if (record->period <= 0 || record->killed) {
+        return m_timers.erase(record);
+    }
+    return std::next(record);
 }
 
 bool EventTarget::tick() {
@@ -122,21 +160,35 @@ bool EventTarget::tick() {
         return true; // this target was deleted by one of its own timed events
     }
     // Children added during the tick are ticked from the next tick on.
+    const std::weak_ptr<char> alive = m_alive;
     const std::size_t count = m_children.size();
     for (std::size_t i = 0; i < count && i < m_children.size(); ++i) {
         m_children[i]->tick();
+        if (alive.expired()) [[unlikely]] {
+            break;
+        }
     }
     return true;
 }
 
 void EventTarget::addEventTarget(EventTarget* child) {
     m_children.push_back(child);
+    if (child != nullptr) {
+        child->m_holders.push_back(this);
+    }
 }
 
 void EventTarget::removeEventTarget(EventTarget* child) {
     const auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it != m_children.end()) {
-        m_children.erase(it);
+    if (it == m_children.end()) {
+        return;
+    }
+    m_children.erase(it);
+    if (child != nullptr) {
+        const auto holder = std::find(child->m_holders.begin(), child->m_holders.end(), this);
+        if (holder != child->m_holders.end()) {
+            child->m_holders.erase(holder);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A named node of the event tree: ordered children (not owned), a parent, and its own list of
 // timed events. An event handed to execEvent goes down to the children first (depth first,
-// limited by the hop budget), then the target's own handler runs.
+// limited by the hop budget), then the target's own handler runs. A target that is destroyed
+// leaves every list it is in, so nothing is ever delivered to it afterwards.
 
 #include "core/Event.h"
 
@@ -15,7 +16,8 @@ public:
     EventTarget(EventTarget* parent, std::string name);
     EventTarget(const EventTarget&) = delete;
     EventTarget& operator=(const EventTarget&) = delete;
-    // Deletes pending timers and their events; never the children (their owners do).
+    // Deletes pending timers and their events; never the children (their owners do). Leaves the
+    // children lists it is in and unlinks its own children.
     virtual ~EventTarget();
 
     // The default dispatch. Overrides call it first, then switch on the event's id.
@@ -45,7 +47,10 @@ public:
     void dumpStatus(std::string& text) const;
 
     const std::string& name() const { return m_name; }
-    EventTarget* parent() const { return m_parent; }
+    // The parent given at construction, or nullptr once it has been destroyed.
+    EventTarget* parent() const { return m_parentLife.expired() ? nullptr : m_parent; }
+    // Expires when this target is destroyed: the weak link for anything that may outlive it.
+    std::weak_ptr<const void> lifeToken() const { return m_alive; }
     const std::vector<EventTarget*>& children() const { return m_children; }
     std::string lastEventText() const;
     const std::string& lastTickText() const { return m_lastTickText; }
@@ -59,16 +64,23 @@ protected:
 private:
     void passOn(Event& event, std::int32_t budget);
     void deliverToChildren(Event& event, std::int32_t budget);
+    void eraseChild(const EventTarget* child);
+    void eraseHolder(const EventTarget* holder);
 
     struct TimerRecord {
         double fireTime {0};
         double period {0};
         double nextFire {0};
-        std::unique_ptr<Event> event;
+        // Shared with a firing in progress, so that a handler that destroys this target does not
+        // destroy the event that is still being delivered.
+        std::shared_ptr<Event> event;
         int id {0};
         bool firing {false};
         bool killed {false};
     };
+    using TimerIterator = std::list<TimerRecord>::iterator;
+    // Ends the firing of a record, whether its handler returned or threw; returns the next one.
+    TimerIterator finishFiring(TimerIterator record);
 
     // The last delivery is kept as its parts and formatted only when read: a delivery happens
     // at every node of every event, a read only in error reports. A delta that is not a number
@@ -80,8 +92,11 @@ private:
     };
 
     std::vector<EventTarget*> m_children;
+    // The targets whose children lists hold this one, once per entry there.
+    std::vector<EventTarget*> m_holders;
     DeliveryTrace m_lastEvent;
     EventTarget* m_parent {nullptr};
+    std::weak_ptr<const void> m_parentLife;
     std::list<TimerRecord> m_timers;
     int m_nextTimerId {1};
     std::string m_name;

@@ -125,25 +125,39 @@ void GlobalControl::drainWorkerQueue() {
         const std::lock_guard lock(m_postedMutex);
         batch.swap(m_posted);
     }
-    for (PostedEvent& posted : batch) {
-        EventTarget* receiver = this;
-        if (posted.receiver == PostReceiver::RunningGame) {
-            GameRegistry* game = runningGame();
-            // Posted while no game ran, or for a game that has since ended: nobody to deliver to.
-            if (game == nullptr || posted.gameSerial == 0 || posted.gameSerial != runningGameSerial()) {
-                continue;
-            }
-            receiver = &game->gameRoot();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        try {
+            deliverPosted(batch[i]);
+        } catch (...) {
+            // The rest of the batch goes back to the front of the queue, in order, for the next
+            // tick; the error travels on to the idle loop.
+            const std::lock_guard lock(m_postedMutex);
+            m_posted.insert(m_posted.begin(),
+                            std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                            std::make_move_iterator(batch.end()));
+            throw;
         }
-        if (posted.fireTime) {
-            if (receiver == this) {
-                EventTarget::addTimer(std::move(posted.event), *posted.fireTime, posted.period);
-            } else {
-                receiver->addTimer(std::move(posted.event), *posted.fireTime, posted.period);
-            }
+    }
+}
+
+void GlobalControl::deliverPosted(PostedEvent& posted) {
+    EventTarget* receiver = this;
+    if (posted.receiver == PostReceiver::RunningGame) {
+        GameRegistry* game = runningGame();
+        // Posted while no game ran, or for a game that has since ended: nobody to deliver to.
+        if (game == nullptr || posted.gameSerial == 0 || posted.gameSerial != runningGameSerial()) {
+            return;
+        }
+        receiver = &game->gameRoot();
+    }
+    if (posted.fireTime) {
+        if (receiver == this) {
+            EventTarget::addTimer(std::move(posted.event), *posted.fireTime, posted.period);
         } else {
-            receiver->execEvent(*posted.event);
+            receiver->addTimer(std::move(posted.event), *posted.fireTime, posted.period);
         }
+    } else {
+        receiver->execEvent(*posted.event);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The root of the event-target tree and the registry of the hub's main components. Exactly one
-// exists while the program runs; event constructors read its slots to address their receivers.
+// exists while the program runs; events look its slots up to reach their default receivers.
 // Worker threads hand events over through postFromWorker (or addTimer), never delivering them.
 
 #include "core/EventCatalogue.h"
@@ -135,6 +135,7 @@ private:
     };
 
     void drainWorkerQueue();
+    void deliverPosted(PostedEvent& posted);
     bool onUserInterfaceThread() const { return std::this_thread::get_id() == m_uiThread; }
 
     std::unique_ptr<EventTarget> m_wubker;

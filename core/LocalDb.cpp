@@ -3,6 +3,7 @@
 #include "core/CatalogueEvents.h"
 #include "core/DbTable.h"
 #include "core/ErrorEv.h"
+#include "core/Exception.h"
 #include "core/FolderName.h"
 #include "core/GlobalControl.h"
 #include "core/IniFile.h"
@@ -239,28 +240,27 @@ void LocalDb::onLoadDbEv() {
         send(announce);
     }
 
-    // A row that names a type or series the tables lack is reported rather than announced with
-    // another record's values; the rest of the catalogue is still announced.
-    std::vector<std::string> problems;
+    // One bad row must not cost the user the whole collection: a row that names a type or series
+    // the tables lack, or whose character the catalogue refuses, is logged with its table and
+    // key and skipped, and the rest is announced.
     dedu.selectWhere("", "");
     const int count = dedu.countMatching();
     dedu.selectWhere("", "");
     for (int i = 0; i < count && dedu.fetchNext(); ++i) {
         const std::string id = dedu.getField(db::DEDU::ID);
+        const std::string where = std::string(db::DEDU::TABLE) + " row " + db::DEDU::ID + "=" + id;
         const std::string typeId = dedu.getField(db::DEDU::TYPEID);
         if (!find(types, db::WUBTYPES::TYPEID, typeId)) {
-            problems.push_back("LocalDb: character " + id + " has type " + typeId +
-                               ", which is not in WUBTYPES");
+            skipRow(where, "character " + id + " has type " + typeId + ", which is not in WUBTYPES");
             continue;
         }
         const std::string seriesId = types.getField(db::WUBTYPES::SERIESID);
         if (!find(series, db::SERIES::SERIESID, seriesId)) {
-            problems.push_back("LocalDb: character " + id + " of type " + typeId + " has series " + seriesId +
+            skipRow(where, "character " + id + " of type " + typeId + " has series " + seriesId +
                                ", which is not in SERIES");
             continue;
         }
-        AllocWUBEv alloc(dedu, types, series, 0);
-        send(alloc);
+        announceRow(where, dedu, types, series);
     }
 
     types.selectWhere("", "");
@@ -269,19 +269,33 @@ void LocalDb::onLoadDbEv() {
         if (find(dedu, db::DEDU::TYPEID, typeId)) {
             continue;
         }
+        const std::string where =
+            std::string(db::WUBTYPES::TABLE) + " row " + db::WUBTYPES::TYPEID + "=" + typeId;
         const std::string seriesId = types.getField(db::WUBTYPES::SERIESID);
         if (!find(series, db::SERIES::SERIESID, seriesId)) {
-            problems.push_back("LocalDb: type " + typeId + " has series " + seriesId +
-                               ", which is not in SERIES");
+            skipRow(where, "type " + typeId + " has series " + seriesId + ", which is not in SERIES");
             continue;
         }
         dedu.clearValues();
-        AllocWUBEv alloc(dedu, types, series, 0);
+        announceRow(where, dedu, types, series);
+    }
+}
+
+void LocalDb::announceRow(const std::string& where, const DbTable& dedu, const DbTable& types,
+                          const DbTable& series) {
+    AllocWUBEv alloc(dedu, types, series, 0);
+    try {
         send(alloc);
+    } catch (const ErrorEv& error) {
+        // Already logged where it was raised (a type folder that leaves the installation, say).
+        skipRow(where, error.message);
+    } catch (const Exception& error) {
+        skipRow(where, error.text());
     }
-    if (!problems.empty()) {
-        refuse(problems);
-    }
+}
+
+void LocalDb::skipRow(const std::string& where, const std::string& reason) {
+    logError("LocalDb: " + where + " skipped: " + reason);
 }
 
 void LocalDb::onOpenSeriesPackageEv() {

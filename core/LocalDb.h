@@ -24,6 +24,10 @@ public:
 private:
     void onAddWUBEv(AddWUBEv& event);
     void onLoadDbEv();
+    // Announces one catalogue row through AllocWUBEv; a row the catalogue refuses is skipped.
+    void announceRow(const std::string& where, const DbTable& dedu, const DbTable& types,
+                     const DbTable& series);
+    static void skipRow(const std::string& where, const std::string& reason);
     void onOpenSeriesPackageEv();
     void onExchangeDeduEv(Event& event);
     void onRemoveWubfromTreeEv(Event& event);

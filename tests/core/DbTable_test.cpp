@@ -311,6 +311,22 @@ TEST_F(DbTableTest, AddRecordAfterAnImproperEndIsFound) {
     }
 }
 
+TEST_F(DbTableTest, AddRecordToAnEmptyFileWritesTheHeaderFirst) {
+    // A file emptied by a crash or by hand: the record must not become the header.
+    for (const char* content : {"", "\r\n"}) {
+        writeTable("DEDU", content);
+        DbTable t("DEDU", folder());
+        t.setField("ID", "2");
+        t.setField("TYPEID", "7");
+        t.addRecord();
+        const std::string expected = std::string(header) + "\"2\",\"\",\"7\",\"\",\"\"\r\n";
+        EXPECT_EQ(table().substr(0, expected.size()), expected) << testing::PrintToString(content);
+        DbTable reader("DEDU", folder());
+        EXPECT_EQ(ids(reader), Ids {"2"});
+        EXPECT_EQ(reader.getField("TYPEID"), "7");
+    }
+}
+
 TEST_F(DbTableTest, ValueWithCommaCrOrLfIsRefusedBeforeAnythingIsWritten) {
     const std::string before = std::string(header) + "\"1\",\"\",\"7\",\"\",\"c\"\r\n";
     for (const char* bad : {"a,b", "a\rb", "a\nb"}) {

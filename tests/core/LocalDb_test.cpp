@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace catalogue_test;
 using testsupport::writeFile;
 
@@ -70,25 +73,27 @@ TEST_F(LocalDbTest, LoadDbAnnouncesSeriesCharactersAndTypesWithoutCharacters) {
     EXPECT_EQ(allocs[3].deduValues, "");
 }
 
-TEST_F(LocalDbTest, LoadDbReportsCharactersWhoseTypeOrSeriesIsMissing) {
+TEST_F(LocalDbTest, LoadDbSkipsAndLogsRowsWhoseTypeOrSeriesIsMissing) {
     data.write("SERIES", {{"S1", "Sky", "", "", ""}});
     data.write("WUBTYPES", {typeRow("T1", "S1"), typeRow("T9", "S9"), typeRow("T8", "S8")});
     data.write("DEDU",
                {{"1", "a.WUB", "T1", "", "c"}, {"2", "b.WUB", "TX", "", "c"}, {"3", "c.WUB", "T9", "", "c"}});
     LoadDbEv load;
-    try {
-        data.root.execEvent(load);
-        FAIL() << "no ErrorEv";
-    } catch (const ErrorEv& error) {
-        EXPECT_EQ(error.code, 1);
-        EXPECT_NE(error.message.find("character 2 has type TX"), std::string::npos) << error.message;
-        EXPECT_NE(error.message.find("character 3 of type T9 has series S9"), std::string::npos);
-        EXPECT_NE(error.message.find("type T8 has series S8"), std::string::npos);
-    }
+    EXPECT_NO_THROW(data.root.execEvent(load));
+
     // The sound rows are still announced, and no row borrows another record's values.
     const auto allocs = seen("AllocWUBEv");
     ASSERT_EQ(allocs.size(), 1u);
     EXPECT_EQ(allocs[0].deduId, "1");
+
+    std::ifstream in("ErrorLog.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line :
+         {"DEDU row ID=2 skipped: character 2 has type TX, which is not in WUBTYPES",
+          "DEDU row ID=3 skipped: character 3 of type T9 has series S9, which is not in SERIES",
+          "WUBTYPES row TYPEID=T8 skipped: type T8 has series S8, which is not in SERIES"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
 }
 
 TEST_F(LocalDbTest, AddWubAppendsTheDescriptorsRows) {

@@ -12,5 +12,5 @@ public:
     virtual ~GamePicture() = default;
 
     // True when a bitmap resulted.
-    virtual bool load(const std::string& path) = 0;
+    [[nodiscard]] virtual bool load(const std::string& path) = 0;
 };

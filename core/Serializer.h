@@ -28,12 +28,12 @@ public:
     // Each read sets the read flag and returns whether the stream delivered every byte. A string
     // length that is negative or larger than what the stream still holds fails the read without
     // allocating for it.
-    virtual bool readDouble(double& out, std::streambuf& stream);
-    virtual bool readChar(char& out, std::streambuf& stream);
-    virtual bool readInt(std::int32_t& out, std::streambuf& stream);
-    virtual bool readVector(Vec3d& out, std::streambuf& stream);
-    virtual bool readString(std::string& out, std::streambuf& stream);
-    virtual bool deserialize(std::streambuf& stream);
+    [[nodiscard]] virtual bool readDouble(double& out, std::streambuf& stream);
+    [[nodiscard]] virtual bool readChar(char& out, std::streambuf& stream);
+    [[nodiscard]] virtual bool readInt(std::int32_t& out, std::streambuf& stream);
+    [[nodiscard]] virtual bool readVector(Vec3d& out, std::streambuf& stream);
+    [[nodiscard]] virtual bool readString(std::string& out, std::streambuf& stream);
+    [[nodiscard]] virtual bool deserialize(std::streambuf& stream);
 
     // Bytes written so far; a class with a fixed wire size returns that size instead.
     virtual std::int32_t byteCount() const { return m_byteCount; }

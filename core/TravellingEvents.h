@@ -23,7 +23,7 @@ public:
     explicit OfferWubEv(int aValue = 0) : value(aValue) {}
 
     void serialize(std::streambuf& stream) override;
-    bool deserialize(std::streambuf& stream) override;
+    [[nodiscard]] bool deserialize(std::streambuf& stream) override;
     std::int32_t byteCount() const override { return 2 * static_cast<std::int32_t>(fieldSize); }
 
     // Stores at most fieldSize - 1 characters and the terminator.
@@ -70,10 +70,10 @@ public:
         : path(std::move(aPath)), byteLength(aByteLength) {}
 
     // Reads into the installation folder of the root controller; fails without one.
-    bool deserialize(std::streambuf& stream) override;
+    [[nodiscard]] bool deserialize(std::streambuf& stream) override;
     // The read form with the installation folder given. A negative length, or one the stream
     // cannot deliver, fails; the file then holds at most the bytes that were received.
-    bool readPackage(std::streambuf& stream, const std::string& installPath);
+    [[nodiscard]] bool readPackage(std::streambuf& stream, const std::string& installPath);
 
     std::string getString() const { return path; }
 
@@ -86,7 +86,7 @@ public:
     explicit RemoteChatMessageEv(std::string aText = {}) : text(std::move(aText)) {}
 
     void serialize(std::streambuf& stream) override;
-    bool deserialize(std::streambuf& stream) override;
+    [[nodiscard]] bool deserialize(std::streambuf& stream) override;
 
     std::string getString() const { return text; }
 
@@ -99,7 +99,7 @@ public:
         : chatLine(std::move(aChatLine)), target(std::move(aTarget)) {}
 
     void serialize(std::streambuf& stream) override;
-    bool deserialize(std::streambuf& stream) override;
+    [[nodiscard]] bool deserialize(std::streambuf& stream) override;
 
     std::string getString() const { return chatLine; }
 
@@ -112,7 +112,7 @@ public:
     explicit RemoteGameStartedRunEv(std::int32_t aCommMode = 0) : commMode(aCommMode) {}
 
     void serialize(std::streambuf& stream) override;
-    bool deserialize(std::streambuf& stream) override;
+    [[nodiscard]] bool deserialize(std::streambuf& stream) override;
 
     std::int32_t commMode {0};
 };
@@ -126,7 +126,7 @@ public:
           flag(aFlag) {}
 
     void serialize(std::streambuf& stream) override;
-    bool deserialize(std::streambuf& stream) override;
+    [[nodiscard]] bool deserialize(std::streambuf& stream) override;
 
     std::string getString() const { return entityName; }
 
@@ -147,7 +147,7 @@ public:
           time(aTime) {}
 
     void serialize(std::streambuf& stream) override;
-    bool deserialize(std::streambuf& stream) override;
+    [[nodiscard]] bool deserialize(std::streambuf& stream) override;
 
     std::string getString() const { return entityName; }
 

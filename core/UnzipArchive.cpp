@@ -8,7 +8,8 @@ UnzipArchive::UnzipArchive(const std::string& path)
     : m_handle(unzOpen(platform::fs::resolvePath(path).c_str())) {}
 
 UnzipArchive::~UnzipArchive() {
-    close();
+    // A close that fails on the way out has nobody left to tell.
+    static_cast<void>(close());
 }
 
 int UnzipArchive::close() {

@@ -17,7 +17,7 @@ public:
     bool isOpen() const { return m_handle != nullptr; }
     unzFile handle() const { return m_handle; }
     // Closes now; answers the library's result (UNZ_OK when there was nothing to close).
-    int close();
+    [[nodiscard]] int close();
 
 private:
     unzFile m_handle {nullptr};

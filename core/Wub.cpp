@@ -77,7 +77,10 @@ void Wub::createSoundWindow(const std::string& path) {
         return;
     }
     m_sound = std::make_unique<platform::audio::MediaPlayer>();
-    m_sound->open(path);
+    if (!m_sound->open(path)) {
+        // The character stays, silent.
+        logError("Wub " + getId() + ": cannot play the sound file " + path);
+    }
 }
 
 void Wub::playSound() {

@@ -12,7 +12,7 @@ public:
     virtual ~WubModel() = default;
 
     // Reads the model file; 0 on success (a failure is logged by the loader).
-    virtual int load() = 0;
+    [[nodiscard]] virtual int load() = 0;
     // Turns the model's root frame by the angle (radians) about the axis at every drawn frame.
     virtual void setAutoRotation(const Vec3d& axis, double anglePerFrame) = 0;
     virtual bool hasAnimation() const = 0;

@@ -254,7 +254,9 @@ void zipFiles(const std::vector<std::string>& paths, const std::string& archiveP
         const std::string name = zipEntryName(path);
         zip_fileinfo info {};
         std::uint32_t dosDateTime = 0;
-        fileDosTime(path, dosDateTime);
+        if (!fileDosTime(path, dosDateTime)) {
+            dosDateTime = 0; // an unreadable time is stored as none; the entry itself still goes in
+        }
         info.dosDate = dosDateTime;
         if (zipOpenNewFileInZip(archive.get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                 Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK) {

@@ -30,7 +30,7 @@ void makeDir(const std::string& path);
 
 // The file's last-write time as the DOS date (high 16 bits) and time (low 16 bits) of a zip
 // entry, in local time. False, with dosDateTime untouched, when the file does not exist.
-bool fileDosTime(const std::string& path, std::uint32_t& dosDateTime);
+[[nodiscard]] bool fileDosTime(const std::string& path, std::uint32_t& dosDateTime);
 
 // The entry name zipFiles stores for a listed path.
 std::string zipEntryName(const std::string& path);

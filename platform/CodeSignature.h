@@ -21,7 +21,7 @@ SignatureCheck checkSignature(const std::string& file, const Profile& profile);
 const char* describe(SignatureCheck check);
 
 // True only when the signature verifies against the key of the given (or the user's) profile.
-bool verifySignature(const std::string& file, const Profile& profile);
-bool verifySignature(const std::string& file);
+[[nodiscard]] bool verifySignature(const std::string& file, const Profile& profile);
+[[nodiscard]] bool verifySignature(const std::string& file);
 
 } // namespace platform

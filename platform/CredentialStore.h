@@ -20,8 +20,8 @@ public:
     std::optional<std::string> read(const std::string& name) const;
     // Stores any bytes under name; creates the folder (0700) and the file (0600) as needed.
     // The file is replaced in one step, so a failed write leaves the old secrets intact.
-    bool write(const std::string& name, const std::string& secret);
-    bool remove(const std::string& name);
+    [[nodiscard]] bool write(const std::string& name, const std::string& secret);
+    [[nodiscard]] bool remove(const std::string& name);
 
 private:
     std::string m_folder;

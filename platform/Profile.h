@@ -36,8 +36,9 @@ public:
     int readInt(const std::string& section, const std::string& key, int defaultValue) const;
 
     // False when the value could not be stored. The folder is created (0700) when missing.
-    bool writeString(const std::string& section, const std::string& key, const std::string& value);
-    bool writeInt(const std::string& section, const std::string& key, int value);
+    [[nodiscard]] bool writeString(const std::string& section, const std::string& key,
+                                   const std::string& value);
+    [[nodiscard]] bool writeInt(const std::string& section, const std::string& key, int value);
 
 private:
     static bool isSecret(const std::string& key);

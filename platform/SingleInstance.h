@@ -36,7 +36,7 @@ public:
     // Asks the running copies; when none claims this start, registers this copy and starts
     // answering. Returns false when another copy claimed the start (it has been asked to come to
     // the front). onClaimed runs on the answering thread whenever this copy claims another start.
-    bool start(std::function<void()> onClaimed);
+    [[nodiscard]] bool start(std::function<void()> onClaimed);
 
     // What a running copy of this role answers to a query: the hub answers as its main frame, an
     // agent-only copy as its scheduler window.

@@ -22,7 +22,7 @@ public:
 
     // Closes any open file, then opens a WAV (by its RIFF header) or MP3 file. False, with the
     // player closed, when the file is missing or not a sound we can play.
-    bool open(const std::string& path);
+    [[nodiscard]] bool open(const std::string& path);
     void close();
     bool isOpen() const { return m_open; }
 

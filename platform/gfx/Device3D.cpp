@@ -770,7 +770,8 @@ void Device3D::applyState(Layout layout) {
         alphaStage[s * 3 + 2] = static_cast<GLint>(st(TextureStageState::AlphaArg2));
         Surface* surface = m_textures[static_cast<std::size_t>(s)];
         if (surface != nullptr && !surface->hasTexture()) {
-            surface->restore();
+            // One that cannot be restored draws untextured, as below.
+            static_cast<void>(surface->restore());
         }
         const bool bound = surface != nullptr && surface->hasTexture();
         // A stage that reads a texture it does not have passes the colour and alpha on unchanged,

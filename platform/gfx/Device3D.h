@@ -32,7 +32,7 @@ public:
     ~Device3D();
 
     // New buffers of the new size (contents undefined); the viewport becomes the whole target.
-    bool resize(int width, int height);
+    [[nodiscard]] bool resize(int width, int height);
     // A number of this device alone, never given to another device of the process: whoever made
     // surfaces on a device tells a re-created one from it, even at the same address.
     std::uint64_t serial() const { return m_serial; }
@@ -67,7 +67,7 @@ public:
 
     // Clears the viewport: colour (clearTarget) and/or depth (clearZBuffer).
     bool clear(std::uint32_t flags, Argb color, float z);
-    bool beginScene();
+    [[nodiscard]] bool beginScene();
     bool endScene();
     bool inScene() const { return m_inScene; }
 
@@ -87,14 +87,14 @@ public:
     // The window side of present: called with the current drawable's framebuffer bound after the
     // target was copied there (a canvas swaps its buffers). Without one, present() does nothing.
     void setPresentHook(std::function<void()> hook) { m_presentHook = std::move(hook); }
-    bool present(int windowWidth, int windowHeight);
+    [[nodiscard]] bool present(int windowWidth, int windowHeight);
 
 private:
     struct Gl;
     enum class Layout { Vertex = 0, LVertex = 1, TLVertex = 2 };
 
     Device3D();
-    bool build(int width, int height);
+    [[nodiscard]] bool build(int width, int height);
     bool makeCurrent() const;
     void applyState(Layout layout);
     bool draw(Layout layout, PrimitiveType type, const void* vertices, int vertexCount,

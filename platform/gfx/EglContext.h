@@ -14,7 +14,7 @@ public:
     static std::unique_ptr<EglContext> create();
     ~EglContext() override;
 
-    bool makeCurrent() override;
+    [[nodiscard]] bool makeCurrent() override;
 
 private:
     EglContext() = default;

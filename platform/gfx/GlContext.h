@@ -14,7 +14,7 @@ public:
     GlContext& operator=(const GlContext&) = delete;
     virtual ~GlContext() = default;
 
-    virtual bool makeCurrent() = 0;
+    [[nodiscard]] virtual bool makeCurrent() = 0;
     // What the context reports: "vendor | renderer | version".
     std::string description();
 

@@ -28,7 +28,7 @@ public:
 
     bool isLost() const { return false; }
     // (Re)makes the texture from the image; false without a GL context.
-    bool restore();
+    [[nodiscard]] bool restore();
     // Drops the texture (before the context goes); the image stays.
     void release();
     bool hasTexture() const { return m_texture != 0; }

@@ -228,9 +228,9 @@ TEST_F(GlobalControlTest, ManyWorkersPostingWhileTheInterfaceTicks) {
 TEST(GlobalControlProfile, PathsAndThresholdsFromTheProfile) {
     const ScopedProfileFolder folder;
     platform::Profile profile = folder.profile();
-    profile.writeString("InstallUS", "QuorvanaPath", "/opt/dedu");
-    profile.writeString("InstallUS", "3rIdazuPath", "/opt/agent");
-    profile.writeString("InstallUS", "level2", "77");
+    ASSERT_TRUE(profile.writeString("InstallUS", "QuorvanaPath", "/opt/dedu"));
+    ASSERT_TRUE(profile.writeString("InstallUS", "3rIdazuPath", "/opt/agent"));
+    ASSERT_TRUE(profile.writeString("InstallUS", "level2", "77"));
     {
         GlobalControl hub(nullptr);
         EXPECT_EQ(hub.installPath(), "/opt/dedu");

@@ -370,7 +370,7 @@ protected:
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
     void trust(const testsupport::SigningKey& key) {
-        data.root.profile().writeString("InstallUS", "CodeSigningKey", key.publicKeyBase64());
+        ASSERT_TRUE(data.root.profile().writeString("InstallUS", "CodeSigningKey", key.publicKeyBase64()));
     }
 
     testsupport::SigningKey publisher;

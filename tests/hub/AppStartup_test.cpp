@@ -38,8 +38,8 @@ protected:
         EncryptorDecryptor(params, EncryptorDecryptor::copyPath(params)).encrypt();
         ::setenv("DEDU_CONFIG_HOME", profileDir.path().c_str(), 1);
         platform::Profile profile;
-        profile.writeString("InstallUS", "QuorvanaPath", install.path().string());
-        profile.writeString("InstallUS", "3rIdazuPath", install.path().string());
+        EXPECT_TRUE(profile.writeString("InstallUS", "QuorvanaPath", install.path().string()));
+        EXPECT_TRUE(profile.writeString("InstallUS", "3rIdazuPath", install.path().string()));
         startFolder = std::filesystem::current_path();
     }
     ~AppStartupTest() override {

@@ -21,7 +21,9 @@ struct SignedFile {
         writeFile(file, "library bytes");
         key.signFile(file);
     }
-    void trustKey(const std::string& text) { profile.writeString("InstallUS", "CodeSigningKey", text); }
+    void trustKey(const std::string& text) {
+        ASSERT_TRUE(profile.writeString("InstallUS", "CodeSigningKey", text));
+    }
 
     testsupport::TempDir dir;
     platform::Profile profile;

@@ -70,6 +70,19 @@ constexpr bool isCatalogued(int id) {
     return false;
 }
 
+// The class the catalogue names for each id: a handler registered for an event class is checked
+// at compile time against its id's row (EventTarget::on).
+template <EventId Id>
+struct CatalogueClass;
+#define DEDU_EVENT(id, cls, ...)                                                                             \
+    class cls;                                                                                               \
+    template <>                                                                                              \
+    struct CatalogueClass<EventId::cls> {                                                                    \
+        using type = cls;                                                                                    \
+    };
+#include "core/EventCatalogue.def"
+#undef DEDU_EVENT
+
 // Sets the class's hop budget and appends its default receivers from the registries as they
 // are now: an empty root slot adds an empty receiver; game slots are skipped while no game runs.
 void applyCatalogueDefaults(Event& event, const EventInfo& info);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -49,6 +50,30 @@ EventTarget::~EventTarget() {
     }
     for (EventTarget* child : m_children) {
         child->eraseHolder(this);
+    }
+}
+
+void EventTarget::addHandler(const HandlerRecord& handler) {
+    const int id = handler.id;
+    for (const HandlerRecord& existing : m_handlers) {
+        if (existing.id == id) {
+            const EventInfo* info = findEventInfo(id);
+            throw std::logic_error(m_name + ": a second handler for " +
+                                   (info != nullptr ? info->name : "an event") + " (id " +
+                                   std::to_string(id) + ")");
+        }
+    }
+    m_handlers.push_back(handler);
+}
+
+void EventTarget::runHandler(Event& event) {
+    const int id = event.getId();
+    for (const HandlerRecord& handler : m_handlers) {
+        if (handler.id == id) {
+            const auto call = handler.call; // the handler may destroy this target and its list
+            call(*this, event);
+            return;
+        }
     }
 }
 

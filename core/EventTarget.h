@@ -5,10 +5,12 @@
 // leaves every list it is in, so nothing is ever delivered to it afterwards.
 
 #include "core/Event.h"
+#include "core/EventCatalogue.h"
 
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class EventTarget {
@@ -20,7 +22,8 @@ public:
     // children lists it is in and unlinks its own children.
     virtual ~EventTarget();
 
-    // The default dispatch. Overrides call it first, then switch on the event's id.
+    // The default dispatch: passes the event on, then runs this target's handler registered for
+    // its id (on), if any. Overrides call it first.
     virtual void execEvent(Event& event) {
         event.execute();
         const std::int32_t budget = event.hopBudget();
@@ -28,6 +31,9 @@ public:
         // this stays inline in every handler and skips the budget bookkeeping.
         if (budget >= 0 && (!m_children.empty() || event.hasTargets())) {
             passOn(event, budget);
+        }
+        if (!m_handlers.empty()) {
+            runHandler(event);
         }
     }
     // Takes the event; fireTime is an absolute clock time (0: due at the next tick); a period of
@@ -61,9 +67,45 @@ protected:
     // Returns false when a fired event led to this target's deletion.
     bool timerPass();
 
+    // Registers a member function taking one event class as this target's handler of that
+    // class, run after the event has been passed on: on<&Wubker::onAllocWUBEv>(). The class must
+    // be the one the catalogue names for its id; registering an id twice throws.
+    template <auto Handler>
+    void on() {
+        using Traits = HandlerTraits<decltype(Handler)>;
+        using Self = typename Traits::Target;
+        using Ev = typename Traits::EventClass;
+        static_assert(std::is_base_of_v<EventTarget, Self>, "handlers are members of the target");
+        static_assert(std::is_same_v<typename CatalogueClass<static_cast<EventId>(Ev::id)>::type, Ev>,
+                      "the handler's event class is the catalogue's class for its id");
+        addHandler(HandlerRecord {Ev::id, [](EventTarget& target, Event& event) {
+                                      (static_cast<Self&>(target).*Handler)(static_cast<Ev&>(event));
+                                  }});
+    }
+    // Whether an event is of the catalogue class Ev.
+    template <class Ev>
+    static bool is(const Event& event) {
+        return event.getId() == Ev::id;
+    }
+
 private:
     void passOn(Event& event, std::int32_t budget);
     void deliverToChildren(Event& event, std::int32_t budget);
+    template <class>
+    struct HandlerTraits;
+    template <class Self, class Ev>
+    struct HandlerTraits<void (Self::*)(Ev&)> {
+        using Target = Self;
+        using EventClass = Ev;
+    };
+    // A plain function per handler, so a record is trivially copyable and a handler may destroy
+    // its own target while it runs.
+    struct HandlerRecord {
+        int id;
+        void (*call)(EventTarget&, Event&);
+    };
+    void addHandler(const HandlerRecord& handler);
+    void runHandler(Event& event);
     void eraseChild(const EventTarget* child);
     void eraseHolder(const EventTarget* holder);
 
@@ -92,6 +134,8 @@ private:
     };
 
     std::vector<EventTarget*> m_children;
+    // Few per target, so a plain list searched in order.
+    std::vector<HandlerRecord> m_handlers;
     // The targets whose children lists hold this one, once per entry there.
     std::vector<EventTarget*> m_holders;
     DeliveryTrace m_lastEvent;

@@ -1,5 +1,6 @@
 #include "core/GlobalControl.h"
 
+#include "core/CatalogueEvents.h"
 #include "core/Clock.h"
 #include "core/DbTable.h"
 #include "core/EncryptorDecryptor.h"
@@ -53,6 +54,7 @@ GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents&
         }
     }
     probePerformanceCounter();
+    on<&GlobalControl::onLoadDbEv>();
 }
 
 GlobalControl::~GlobalControl() {
@@ -79,17 +81,18 @@ GlobalControl* GlobalControl::current() {
 }
 
 void GlobalControl::execEvent(Event& event) {
-    if (event.getId() != static_cast<int>(EventId::LoadDbEv)) {
-        EventTarget::execEvent(event);
-        return;
-    }
-    // A catalogue row that LocalDb reports must not also cost the program its texts.
     try {
         EventTarget::execEvent(event);
     } catch (...) {
-        loadTextTable();
+        // A table that LocalDb fails on must not also cost the program its texts.
+        if (is<LoadDbEv>(event)) {
+            loadTextTable();
+        }
         throw;
     }
+}
+
+void GlobalControl::onLoadDbEv(LoadDbEv& /*event*/) {
     loadTextTable();
 }
 

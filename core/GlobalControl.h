@@ -19,6 +19,7 @@
 #include <vector>
 
 class GlobalControl;
+class LoadDbEv;
 
 // Makers of the main components. An empty wubker or localDb maker gives the real Wubker or
 // LocalDb; any other maker left empty gives a stand-in target with the component's name.
@@ -134,6 +135,7 @@ private:
         double period {0};
     };
 
+    void onLoadDbEv(LoadDbEv& event);
     void drainWorkerQueue();
     void deliverPosted(PostedEvent& posted);
     bool onUserInterfaceThread() const { return std::this_thread::get_id() == m_uiThread; }

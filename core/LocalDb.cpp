@@ -87,32 +87,13 @@ bool find(DbTable& table, const std::string& column, const std::string& value) {
 
 } // namespace
 
-LocalDb::LocalDb(EventTarget* parent) : EventTarget(parent, "LocalDb") {}
-
-void LocalDb::execEvent(Event& event) {
-    EventTarget::execEvent(event);
-    switch (static_cast<EventId>(event.getId())) {
-    case EventId::AddWUBEv:
-        onAddWUBEv(static_cast<AddWUBEv&>(event));
-        break;
-    case EventId::LoadDbEv:
-        onLoadDbEv();
-        break;
-    case EventId::OpenSeriesPackageEv:
-        onOpenSeriesPackageEv();
-        break;
-    case EventId::ExchangeDeduEv:
-        onExchangeDeduEv(event);
-        break;
-    case EventId::RemoveWubfromTreeEv:
-        onRemoveWubfromTreeEv(event);
-        break;
-    case EventId::SetWubLocationEv:
-        onSetWubLocationEv(event);
-        break;
-    default:
-        break;
-    }
+LocalDb::LocalDb(EventTarget* parent) : EventTarget(parent, "LocalDb") {
+    on<&LocalDb::onAddWUBEv>();
+    on<&LocalDb::onLoadDbEv>();
+    on<&LocalDb::onOpenSeriesPackageEv>();
+    on<&LocalDb::onExchangeDeduEv>();
+    on<&LocalDb::onRemoveWubfromTreeEv>();
+    on<&LocalDb::onSetWubLocationEv>();
 }
 
 void LocalDb::send(Event& event) {
@@ -229,7 +210,7 @@ void LocalDb::onAddWUBEv(AddWUBEv& event) {
     }
 }
 
-void LocalDb::onLoadDbEv() {
+void LocalDb::onLoadDbEv(LoadDbEv& /*event*/) {
     DbTable dedu(db::DEDU::TABLE, "");
     DbTable types(db::WUBTYPES::TABLE, "");
     DbTable series(db::SERIES::TABLE, "");
@@ -298,7 +279,7 @@ void LocalDb::skipRow(const std::string& where, const std::string& reason) {
     logError("LocalDb: " + where + " skipped: " + reason);
 }
 
-void LocalDb::onOpenSeriesPackageEv() {
+void LocalDb::onOpenSeriesPackageEv(OpenSeriesPackageEv& /*event*/) {
     DbTable newTypes(db::NEW_WUBTYPES::TABLE, "");
     DbTable newSeries(db::NEW_SERIES::TABLE, "");
     DbTable types(db::WUBTYPES::TABLE, "");
@@ -364,8 +345,7 @@ void LocalDb::onOpenSeriesPackageEv() {
     }
 }
 
-void LocalDb::onExchangeDeduEv(Event& event) {
-    auto& exchange = static_cast<ExchangeDeduEv&>(event);
+void LocalDb::onExchangeDeduEv(ExchangeDeduEv& exchange) {
     if (exchange.wub == nullptr) {
         return;
     }
@@ -379,8 +359,7 @@ void LocalDb::onExchangeDeduEv(Event& event) {
     dedu.deleteMatching();
 }
 
-void LocalDb::onRemoveWubfromTreeEv(Event& event) {
-    auto& remove = static_cast<RemoveWubfromTreeEv&>(event);
+void LocalDb::onRemoveWubfromTreeEv(RemoveWubfromTreeEv& remove) {
     DbTable dedu(db::DEDU::TABLE, "");
     if (!find(dedu, db::DEDU::ID, remove.wubId)) {
         return;
@@ -397,8 +376,7 @@ void LocalDb::onRemoveWubfromTreeEv(Event& event) {
     }
 }
 
-void LocalDb::onSetWubLocationEv(Event& event) {
-    auto& location = static_cast<SetWubLocationEv&>(event);
+void LocalDb::onSetWubLocationEv(SetWubLocationEv& location) {
     DbTable dedu(db::DEDU::TABLE, "");
     if (!find(dedu, db::DEDU::ID, location.wubId)) {
         return;

@@ -8,13 +8,16 @@
 #include <vector>
 
 class AddWUBEv;
+class ExchangeDeduEv;
+class LoadDbEv;
+class OpenSeriesPackageEv;
+class RemoveWubfromTreeEv;
+class SetWubLocationEv;
 class DbTable;
 
 class LocalDb : public EventTarget {
 public:
     explicit LocalDb(EventTarget* parent);
-
-    void execEvent(Event& event) override;
 
     // Fills the event's four rows from the descriptor's sections (every key empty by default),
     // then checks them: a value with a comma, CR or LF, or a DIRNAME or ATTRFNAME that leaves its
@@ -23,15 +26,15 @@ public:
 
 private:
     void onAddWUBEv(AddWUBEv& event);
-    void onLoadDbEv();
+    void onLoadDbEv(LoadDbEv& event);
     // Announces one catalogue row through AllocWUBEv; a row the catalogue refuses is skipped.
     void announceRow(const std::string& where, const DbTable& dedu, const DbTable& types,
                      const DbTable& series);
     static void skipRow(const std::string& where, const std::string& reason);
-    void onOpenSeriesPackageEv();
-    void onExchangeDeduEv(Event& event);
-    void onRemoveWubfromTreeEv(Event& event);
-    void onSetWubLocationEv(Event& event);
+    void onOpenSeriesPackageEv(OpenSeriesPackageEv& event);
+    void onExchangeDeduEv(ExchangeDeduEv& event);
+    void onRemoveWubfromTreeEv(RemoveWubfromTreeEv& event);
+    void onSetWubLocationEv(SetWubLocationEv& event);
 
     // Hands a new event to the root controller, which delivers it through the whole tree.
     void send(Event& event);

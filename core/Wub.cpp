@@ -33,6 +33,7 @@ Angle spinAngle() {
 Wub::Wub(EventTarget* parent, std::string folder, const DbTable& wubRow)
     : EventTarget(parent, "Wub"), m_folder(withSeparator(std::move(folder))), m_row(wubRow) {
     m_filePath = m_folder + m_row.getField(db::DEDU::FILENAME);
+    on<&Wub::onLoadWUBToSceneEv>();
 }
 
 Wub::~Wub() {
@@ -42,11 +43,8 @@ Wub::~Wub() {
     }
 }
 
-void Wub::execEvent(Event& event) {
-    EventTarget::execEvent(event);
-    if (event.getId() == static_cast<int>(EventId::LoadWUBToSceneEv)) {
-        load3D(static_cast<const LoadWUBToSceneEv&>(event).flag);
-    }
+void Wub::onLoadWUBToSceneEv(LoadWUBToSceneEv& event) {
+    load3D(event.flag);
 }
 
 void Wub::load3D(int sceneReference) {

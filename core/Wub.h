@@ -15,6 +15,7 @@
 namespace platform::audio {
 class MediaPlayer;
 }
+class LoadWUBToSceneEv;
 class Series;
 class WubType;
 
@@ -30,7 +31,6 @@ public:
     ~Wub() override;
 
     // LoadWUBToSceneEv loads the model.
-    void execEvent(Event& event) override;
 
     // Model of the type (none without an installed WubGraphics), then, for a character with a
     // file, the sound of the type.
@@ -92,6 +92,8 @@ public:
     bool albumMark {false};
 
 private:
+    // LoadWUBToSceneEv loads the model.
+    void onLoadWUBToSceneEv(LoadWUBToSceneEv& event);
     bool hasSound() const;
 
     std::string m_folder;

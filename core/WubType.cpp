@@ -48,6 +48,7 @@ bool readColor(const std::string& text, std::array<int, 3>& color) {
 
 WubType::WubType(const DbTable& typeRow, const DbTable& wubRow, EventTarget* parent)
     : EventTarget(parent, "WubType"), m_row(typeRow) {
+    registerHandlers();
     if (WubGraphics* graphics = WubGraphics::installed()) {
         m_textures = graphics->makeTextures();
     }
@@ -60,7 +61,9 @@ WubType::WubType(const DbTable& typeRow, const DbTable& wubRow, EventTarget* par
 WubType::WubType(std::string typeId, std::string folderName, EventTarget* parent, const DbTable& typeRow)
     : EventTarget(parent, "WubType"), m_row(typeRow), m_folder(folderName), m_soundDuration(0),
       m_folderName(std::move(folderName)), m_typeId(std::move(typeId)), m_rotationAxis(),
-      m_animationFactor(0), m_transparencyColor {0, 0, 0}, m_animateOnOpen(false) {}
+      m_animationFactor(0), m_transparencyColor {0, 0, 0}, m_animateOnOpen(false) {
+    registerHandlers();
+}
 
 WubType::~WubType() {
     // Characters first: their models hold references on the textures.
@@ -68,19 +71,21 @@ WubType::~WubType() {
     m_leftWubs.clear();
 }
 
-void WubType::execEvent(Event& event) {
-    EventTarget::execEvent(event);
-    if (event.getId() == static_cast<int>(EventId::OpenWubEv)) {
-        const Wub* wub = static_cast<const OpenWubEv&>(event).wub;
-        if (wub != nullptr && wub->getTypeId() == m_typeId) {
-            ++m_openCount;
-        }
-    } else if (event.getId() == static_cast<int>(EventId::CloseWubEv)) {
-        const Wub* wub = static_cast<const CloseWubEv&>(event).wub;
-        if (wub != nullptr && wub->getTypeId() == m_typeId) {
-            --m_openCount;
-        }
+void WubType::onOpenWubEv(OpenWubEv& event) {
+    if (event.wub != nullptr && event.wub->getTypeId() == m_typeId) {
+        ++m_openCount;
     }
+}
+
+void WubType::onCloseWubEv(CloseWubEv& event) {
+    if (event.wub != nullptr && event.wub->getTypeId() == m_typeId) {
+        --m_openCount;
+    }
+}
+
+void WubType::registerHandlers() {
+    on<&WubType::onOpenWubEv>();
+    on<&WubType::onCloseWubEv>();
 }
 
 void WubType::readAttributes(const DbTable& typeRow) {

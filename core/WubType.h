@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CloseWubEv;
+class OpenWubEv;
 class Wub;
 
 class WubType : public EventTarget {
@@ -35,8 +37,6 @@ public:
     // The arena's type: id, folder and row as given, no textures, no attribute file.
     WubType(std::string typeId, std::string folderName, EventTarget* parent, const DbTable& typeRow);
     ~WubType() override;
-
-    void execEvent(Event& event) override;
 
     // Called on creation and for every further character of the type: folder and attribute file
     // from the row's DIRNAME and ATTRFNAME, then every [WubData] key with its default.
@@ -83,6 +83,10 @@ public:
     int openCount() const { return m_openCount; }
 
 private:
+    // OpenWubEv and CloseWubEv of its own characters count the open views.
+    void onOpenWubEv(OpenWubEv& event);
+    void onCloseWubEv(CloseWubEv& event);
+    void registerHandlers();
     void takeOut(std::size_t index);
     void renumber();
 

@@ -1,39 +1,39 @@
 #pragma once
-// The installer of character packages and owner of the in-memory catalogue: the ordered list of
-// series (with their types and characters) and the ids of the characters created so far.
+// The owner of the in-memory catalogue: the ordered list of series (with their types and
+// characters) and the ids of the characters created so far. The package events addressed to it
+// are carried out by the package installer it owns.
 
 #include "core/EventTarget.h"
+#include "core/PackageInstaller.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class AddNewSeriesDataEv;
 class AddWUBEv;
+class AddWUBTypeEv;
+class AddWubToSeriesEv;
 class AllocWUBEv;
+class ChangeWUBIdEv;
 class ExchangeDeduEv;
+class OpenAgentEv;
+class OpenSeriesPackageEv;
+class OpenWUBPackEv;
+class RemoveWubfromTreeEv;
 class Series;
+class UpdateSeriesEv;
 class Wub;
 
 class Wubker : public EventTarget {
 public:
-    static constexpr char seriesPackageExtension[] = "WBS";
-    static constexpr char descriptorExtension[] = "WUB";
-    static constexpr char characterPackageExtension[] = "wbp";
-    static constexpr char updateLibraryName[] = "UpdateWUB.DLL";
-    static constexpr char updateLibraryExport[] = "execute";
-    static constexpr char exchangePackageName[] = "temp.wbp";
-    static constexpr char temporaryFolderPrefix[] = "wub";
     static constexpr char defaultSeriesId[] = "Some DEDu";
     static constexpr char defaultBackground[] = "Quorvana_entrance.jpg";
     static constexpr char allocatedMark[] = "In";
-    // The system's file-not-found code, which a package without a descriptor reports.
-    static constexpr int fileNotFoundCode = 2;
 
     explicit Wubker(EventTarget* parent);
     ~Wubker() override;
-
-    void execEvent(Event& event) override;
 
     // Catalogue getters for the tree and the album; an index out of range throws
     // std::out_of_range.
@@ -57,37 +57,26 @@ public:
     bool isAllocated(const std::string& id) const { return m_allocatedIds.count(id) != 0; }
     int allocatedCount() const { return static_cast<int>(m_allocatedIds.size()); }
 
-    // Unpacks a character package into a fresh temporary folder, installs its series packages,
-    // sends AddWUBEv for its first descriptor, runs its update library when signed, and removes
-    // the temporary folder. Failures throw ErrorEv (code 1).
-    void installPackage(const std::string& packagePath);
-    // The AddWUBEv step: the descriptor into the installation folder (under a numbered name when
-    // its name is taken), the other files into the type folder unless already there. Stores the
-    // installed descriptor's path in the event. The sender owns and removes the folder.
-    void placeWubFiles(AddWUBEv& event);
-    // Unpacks a series package into the installation folder and deletes it.
-    void installSeriesPackage(const std::string& packagePath);
-    // Zips the files of the character's type folder and its descriptor into "temp.wbp" of that
-    // folder and takes the character out of the catalogue.
-    void packWubForExchange(ExchangeDeduEv& event);
     // The first series named like the character's own series removes it.
     void removeWubFromSeries(Wub& wub);
+    // Takes an id out of the allocated ones (logged when it was not there).
+    void forgetId(const std::string& id);
 
-    // For a taken descriptor name in folder: base.N.WUB with N one above the highest number
-    // in use, at least 2.
-    static std::string numberedName(const std::string& folder, const std::string& name);
+    PackageInstaller& installer() { return m_installer; }
 
 private:
     void onAllocWUBEv(AllocWUBEv& event);
-    void onAddWubToSeriesEv(Event& event);
-    void onAddWUBTypeEv(Event& event);
-    void onAddNewSeriesDataEv(Event& event);
-    void onUpdateSeriesEv();
-    void onOpenAgentEv(Event& event);
-    void onRemoveWubfromTreeEv(Event& event);
-    void onChangeWUBIdEv(Event& event);
-    void forgetId(const std::string& id);
-    void runUpdateLibrary(const std::string& folder);
+    void onOpenWUBPackEv(OpenWUBPackEv& event);
+    void onAddWUBEv(AddWUBEv& event);
+    void onOpenSeriesPackageEv(OpenSeriesPackageEv& event);
+    void onExchangeDeduEv(ExchangeDeduEv& event);
+    void onAddWubToSeriesEv(AddWubToSeriesEv& event);
+    void onAddWUBTypeEv(AddWUBTypeEv& event);
+    void onAddNewSeriesDataEv(AddNewSeriesDataEv& event);
+    void onUpdateSeriesEv(UpdateSeriesEv& event);
+    void onOpenAgentEv(OpenAgentEv& event);
+    void onRemoveWubfromTreeEv(RemoveWubfromTreeEv& event);
+    void onChangeWUBIdEv(ChangeWUBIdEv& event);
 
     // Hands a new event to the root controller, which delivers it through the whole tree.
     void send(Event& event);
@@ -96,4 +85,5 @@ private:
     std::map<std::string, std::string> m_allocatedIds;
     // The character being created, until its series takes it.
     std::unique_ptr<Wub> m_newWub;
+    PackageInstaller m_installer {*this};
 };

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "engine/CollisionBody.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 
 #include "BenchRatio.h"
 
-#include "core/Event.h"
-#include "core/EventTarget.h"
+#include "core/events/Event.h"
+#include "core/runtime/EventTarget.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "BenchRatio.h"
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <cstdio>
 #include <filesystem>

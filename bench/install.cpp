@@ -4,10 +4,10 @@
 
 #include "BenchRatio.h"
 
-#include "core/UnzipArchive.h"
-#include "core/ZipArchive.h"
+#include "core/archive/UnzipArchive.h"
+#include "core/archive/ZipArchive.h"
 
-#include "core/CatalogueFixture.h"
+#include "core/catalogue/CatalogueFixture.h"
 #include "support/PackageFixture.h"
 
 #include <cstdint>

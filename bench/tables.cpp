@@ -4,8 +4,8 @@
 
 #include "BenchRatio.h"
 
-#include "core/DbTable.h"
-#include "core/TableNames.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/TableNames.h"
 
 #include <cstdlib>
 #include <filesystem>

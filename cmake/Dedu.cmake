@@ -1,25 +1,38 @@
 # Helpers shared by the folders' CMakeLists: one static library per folder, one test
 # executable per test folder.
 
-# dedu_folder_library(<target> [DEPS <targets...>])
-# Builds every .cpp of the current folder (not its sub-folders) into a static library whose
-# headers are included as "<folder>/<File>.h" from the repository root.
+# dedu_folder_library(<target> [RECURSE] [DEPS <targets...>])
+# Builds every .cpp of the current folder into a static library whose headers are included as
+# "<folder>/<File>.h" from the repository root. With RECURSE the job folders beneath it belong
+# to the same library ("<folder>/<job>/<File>.h"); without it sub-folders are libraries of their
+# own.
 function(dedu_folder_library target)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+        # A program's own entry point stays out of the library.
+        list(FILTER sources EXCLUDE REGEX "/main/[^/]*\\.cpp$")
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# dedu_test_folder(<name> DEPS <targets...>)
+# dedu_test_folder(<name> [RECURSE] DEPS <targets...>)
 # Files ending in _test.cpp form "<name>_tests" (label unit, no display needed); files ending
-# in _guitest.cpp form "<name>_guitests" (label gui, run under Xvfb).
+# in _guitest.cpp form "<name>_guitests" (label gui, run under Xvfb). With RECURSE the job
+# folders beneath, which mirror the source folder's, belong to the same programs.
 function(dedu_test_folder name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
     include(GoogleTest)
     foreach(kind test guitest)
-        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${kind}.cpp)
+        if(ARG_RECURSE)
+            file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${kind}.cpp)
+        else()
+            file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${kind}.cpp)
+        endif()
         if(NOT sources)
             continue()
         endif()

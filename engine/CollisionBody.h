@@ -2,8 +2,8 @@
 // The collision shape of one arena object: a footprint of four corners on the ground plane and
 // line segments cut from its model at the height where ships fly. Every test is in the x-z plane.
 
-#include "core/Matrix4d.h"
-#include "core/Vec3d.h"
+#include "core/math/Matrix4d.h"
+#include "core/math/Vec3d.h"
 
 #include <array>
 #include <vector>

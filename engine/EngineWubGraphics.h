@@ -2,7 +2,7 @@
 // The engine's maker of the catalogue's graphic parts, which the application installs with
 // WubGraphics::install at start-up.
 
-#include "core/WubGraphics.h"
+#include "core/catalogue/WubGraphics.h"
 
 class EngineWubGraphics final : public WubGraphics {
 public:

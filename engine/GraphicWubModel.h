@@ -4,7 +4,7 @@
 
 #include "engine/GraphicObject.h"
 
-#include "core/WubModel.h"
+#include "core/catalogue/WubModel.h"
 
 class TextureManager;
 

@@ -3,7 +3,7 @@
 
 #include "engine/Picture.h"
 
-#include "core/GamePicture.h"
+#include "core/catalogue/GamePicture.h"
 
 class PictureGamePicture final : public GamePicture {
 public:

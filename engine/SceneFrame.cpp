@@ -2,7 +2,7 @@
 
 #include "engine/Quaternion.h"
 
-#include "core/Vec3d.h"
+#include "core/math/Vec3d.h"
 #include "platform/gfx/Device3D.h"
 
 using platform::gfx::Matrix;

@@ -3,7 +3,7 @@
 #include "engine/AnimationSet.h"
 #include "engine/GraphicObject.h"
 
-#include "core/Vec3d.h"
+#include "core/math/Vec3d.h"
 
 #include <cmath>
 #include <cstdio>

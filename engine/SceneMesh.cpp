@@ -4,7 +4,7 @@
 #include "engine/PolygonCountHook.h"
 #include "engine/TextureHolder.h"
 
-#include "core/Log.h"
+#include "core/settings/Log.h"
 #include "platform/FileSystem.h"
 #include "platform/gfx/Device3D.h"
 

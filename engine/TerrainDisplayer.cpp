@@ -1,6 +1,6 @@
 #include "engine/TerrainDisplayer.h"
 
-#include "core/Log.h"
+#include "core/settings/Log.h"
 
 TerrainDisplayer::TerrainDisplayer(const std::string& folder, const std::string& file)
     : _textures(std::make_unique<TextureManager>(folder)) {

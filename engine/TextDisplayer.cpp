@@ -3,8 +3,8 @@
 #include "engine/TextDrawer.h"
 #include "engine/TextureHolder.h"
 
-#include "core/Clock.h"
-#include "core/Profiler.h"
+#include "core/runtime/Clock.h"
+#include "core/runtime/Profiler.h"
 #include "platform/gfx/Device3D.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "engine/TextureHolder.h"
 
-#include "core/Log.h"
+#include "core/settings/Log.h"
 #include "platform/gfx/Device3D.h"
 #include "platform/gfx/GlContext.h"
 

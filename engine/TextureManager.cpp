@@ -1,6 +1,6 @@
 #include "engine/TextureManager.h"
 
-#include "core/Log.h"
+#include "core/settings/Log.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "engine/TextureManager.h"
 
-#include "core/TypeTextures.h"
+#include "core/catalogue/TypeTextures.h"
 
 class TypeTextureManager final : public TypeTextures {
 public:

@@ -1,6 +1,6 @@
 // The program: the hub, or with "/3rIdazu" the desktop agent alone.
 
-#include "hub/CQuorvanaApp.h"
+#include "hub/app/CQuorvanaApp.h"
 
 #include <cstdlib>
 

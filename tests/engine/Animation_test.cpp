@@ -2,8 +2,8 @@
 #include "engine/Quaternion.h"
 #include "engine/SceneFrame.h"
 
-#include "core/Angle.h"
-#include "core/Matrix4d.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix4d.h"
 
 #include <gtest/gtest.h>
 

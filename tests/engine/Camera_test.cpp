@@ -1,6 +1,6 @@
 #include "engine/Camera.h"
 
-#include "core/Vec3d.h"
+#include "core/math/Vec3d.h"
 
 #include <gtest/gtest.h>
 

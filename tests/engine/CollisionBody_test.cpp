@@ -1,7 +1,7 @@
 #include "engine/CollisionBody.h"
 
-#include "core/Angle.h"
-#include "core/MathConstants.h"
+#include "core/math/Angle.h"
+#include "core/math/MathConstants.h"
 
 #include <gtest/gtest.h>
 

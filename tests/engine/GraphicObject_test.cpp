@@ -11,7 +11,7 @@
 #include "PictureFixtures.h"
 #include "support/TempDir.h"
 
-#include "core/Exception.h"
+#include "core/settings/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The road of a received character package, from the scrambled file to the character in the
 // catalogue, with the engine's picture conversion installed.
 
-#include "core/EncryptorDecryptor.h"
-#include "core/Series.h"
-#include "core/Wub.h"
-#include "core/WubGraphics.h"
-#include "core/WubType.h"
-#include "core/Wubker.h"
+#include "core/tables/EncryptorDecryptor.h"
+#include "core/catalogue/Series.h"
+#include "core/catalogue/Wub.h"
+#include "core/catalogue/WubGraphics.h"
+#include "core/catalogue/WubType.h"
+#include "core/catalogue/Wubker.h"
 #include "engine/EngineWubGraphics.h"
 #include "platform/FileSystem.h"
 
 #include "PictureFixtures.h"
-#include "core/CatalogueFixture.h"
+#include "core/catalogue/CatalogueFixture.h"
 #include "support/PackageFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "engine/SceneHolder.h"
 
-#include "core/Vec3d.h"
+#include "core/math/Vec3d.h"
 #include "platform/gfx/Device3D.h"
 #include "platform/gfx/Viewport.h"
 

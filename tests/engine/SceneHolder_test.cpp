@@ -7,7 +7,7 @@
 #include "engine/GraphicObject.h"
 #include "engine/TextureManager.h"
 
-#include "core/Vec3d.h"
+#include "core/math/Vec3d.h"
 #include "platform/gfx/Viewport.h"
 
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 
 #include "engine/TerrainDisplayer.h"
 
-#include "core/Log.h"
+#include "core/settings/Log.h"
 
 #include "support/TempDir.h"
 

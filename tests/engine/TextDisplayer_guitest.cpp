@@ -6,8 +6,8 @@
 
 #include "engine/TextureHolder.h"
 
-#include "core/Clock.h"
-#include "core/Profiler.h"
+#include "core/runtime/Clock.h"
+#include "core/runtime/Profiler.h"
 #include "platform/gfx/Device3D.h"
 #include "platform/gfx/Surface.h"
 #include "tools/content/FontSheet.h"

@@ -5,7 +5,7 @@
 
 #include "engine/TextureHolder.h"
 
-#include "core/Clock.h"
+#include "core/runtime/Clock.h"
 
 #include "ErrorLogTail.h"
 #include "PictureFixtures.h"

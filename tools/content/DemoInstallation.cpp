@@ -4,10 +4,10 @@
 #include "tools/content/CreatureModel.h"
 #include "tools/content/Jingle.h"
 
-#include "core/DbTable.h"
-#include "core/EncryptorDecryptor.h"
-#include "core/IniFile.h"
-#include "core/TableNames.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/EncryptorDecryptor.h"
+#include "core/settings/IniFile.h"
+#include "core/tables/TableNames.h"
 
 #include <minizip/zip.h>
 

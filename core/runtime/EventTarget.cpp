@@ -1,0 +1,245 @@
+#include "core/runtime/EventTarget.h"
+
+#include "core/runtime/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// Restores the hop budget however the delivery ends (handlers may throw).
+class HopBudgetScope {
+public:
+    HopBudgetScope(Event& event, std::int32_t budget) : m_event(event), m_budget(budget) {
+        m_event.setHopBudget(budget - 1);
+    }
+    HopBudgetScope(const HopBudgetScope&) = delete;
+    HopBudgetScope& operator=(const HopBudgetScope&) = delete;
+    ~HopBudgetScope() { m_event.setHopBudget(m_budget); }
+
+private:
+    Event& m_event;
+    std::int32_t m_budget;
+};
+
+constexpr double notEnded = std::numeric_limits<double>::quiet_NaN();
+
+std::string formatDouble(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%lf", value);
+    return buffer;
+}
+
+} // namespace
+
+EventTarget::EventTarget(EventTarget* parent, std::string name)
+    : m_parent(parent), m_name(std::move(name)), m_alive(std::make_shared<char>(0)) {
+    if (parent != nullptr) {
+        m_parentLife = parent->lifeToken();
+    }
+    theClock();
+}
+
+EventTarget::~EventTarget() {
+    // An owner may delete a target without unlinking it first; the lists must not keep it.
+    for (EventTarget* holder : m_holders) {
+        holder->eraseChild(this);
+    }
+    for (EventTarget* child : m_children) {
+        child->eraseHolder(this);
+    }
+}
+
+void EventTarget::addHandler(const HandlerRecord& handler) {
+    const int id = handler.id;
+    for (const HandlerRecord& existing : m_handlers) {
+        if (existing.id == id) {
+            const EventInfo* info = findEventInfo(id);
+            throw std::logic_error(m_name + ": a second handler for " +
+                                   (info != nullptr ? info->name : "an event") + " (id " +
+                                   std::to_string(id) + ")");
+        }
+    }
+    m_handlers.push_back(handler);
+}
+
+void EventTarget::runHandler(Event& event) {
+    const int id = event.getId();
+    for (const HandlerRecord& handler : m_handlers) {
+        if (handler.id == id) {
+            const auto call = handler.call; // the handler may destroy this target and its list
+            call(*this, event);
+            return;
+        }
+    }
+}
+
+void EventTarget::eraseChild(const EventTarget* child) {
+    std::erase(m_children, child);
+}
+
+void EventTarget::eraseHolder(const EventTarget* holder) {
+    std::erase(m_holders, holder);
+}
+
+void EventTarget::passOn(Event& event, std::int32_t budget) {
+    if (event.hasTargets() && !event.routed()) {
+        const HopBudgetScope scope(event, budget);
+        event.send();
+        return;
+    }
+    if (!m_children.empty()) {
+        deliverToChildren(event, budget);
+    }
+}
+
+void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
+    const HopBudgetScope scope(event, budget);
+    // The trace's parts are the same for every child of this delivery; the clock only moves
+    // between idle passes.
+    const DeliveryTrace start {event.getName(), theClock().time(), notEnded};
+    // A handler below may destroy this target (a module closing its own parent window, say).
+    const std::weak_ptr<char> alive = m_alive;
+    // By position, re-reading the size: handlers may add or remove children meanwhile.
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        EventTarget* child = m_children[i];
+        child->m_lastEvent = start;
+        child->execEvent(event);
+        if (alive.expired()) [[unlikely]] {
+            return;
+        }
+        // A child removed during its own delivery gets nothing more, not even the end mark.
+        if (i < m_children.size() && m_children[i] == child) [[likely]] {
+            child->traceEventEnd();
+        }
+    }
+}
+
+int EventTarget::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {
+    const int id = m_nextTimerId++;
+    m_timers.push_back(
+        TimerRecord {fireTime, period, fireTime, std::shared_ptr<Event>(std::move(event)), id});
+    return id;
+}
+
+bool EventTarget::killTimer(int id, bool now) {
+    const auto it = std::find_if(m_timers.begin(), m_timers.end(),
+                                 [id](const TimerRecord& r) { return r.id == id && !r.killed; });
+    if (it == m_timers.end()) {
+        return false;
+    }
+    if (!now) {
+        it->period = 0;
+    } else if (it->firing) {
+        it->killed = true; // removed by the pass once its firing returns
+    } else {
+        m_timers.erase(it);
+    }
+    return true;
+}
+
+bool EventTarget::timerPass() {
+    const std::weak_ptr<char> alive = m_alive;
+    // Records appended by a handler are reached by this same walk and fire when due.
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        TimerRecord& record = *it;
+        if (record.firing || record.killed || record.nextFire > theClock().time()) {
+            ++it;
+            continue;
+        }
+        record.firing = true;
+        const std::shared_ptr<Event> event = record.event;
+        event->resetMarks();
+        try {
+            execEvent(*event);
+        } catch (...) {
+            // The record fires again at its next period (or goes, when it was a one-shot); the
+            // error itself is the caller's.
+            if (!alive.expired()) {
+                finishFiring(it);
+            }
+            throw;
+        }
+        if (alive.expired()) {
+            return false;
+        }
+        it = finishFiring(it);
+    }
+    return true;
+}
+
+EventTarget::TimerIterator EventTarget::finishFiring(TimerIterator record) {
+    record->firing = false;
+    record->nextFire += record->period;
+    if (record->period <= 0 || record->killed) {
+        return m_timers.erase(record);
+    }
+    return std::next(record);
+}
+
+bool EventTarget::tick() {
+    if (!timerPass()) {
+        return true; // this target was deleted by one of its own timed events
+    }
+    // Children added during the tick are ticked from the next tick on.
+    const std::weak_ptr<char> alive = m_alive;
+    const std::size_t count = m_children.size();
+    for (std::size_t i = 0; i < count && i < m_children.size(); ++i) {
+        m_children[i]->tick();
+        if (alive.expired()) [[unlikely]] {
+            break;
+        }
+    }
+    return true;
+}
+
+void EventTarget::addEventTarget(EventTarget* child) {
+    m_children.push_back(child);
+    if (child != nullptr) {
+        child->m_holders.push_back(this);
+    }
+}
+
+void EventTarget::removeEventTarget(EventTarget* child) {
+    const auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) {
+        return;
+    }
+    m_children.erase(it);
+    if (child != nullptr) {
+        const auto holder = std::find(child->m_holders.begin(), child->m_holders.end(), this);
+        if (holder != child->m_holders.end()) {
+            child->m_holders.erase(holder);
+        }
+    }
+}
+
+void EventTarget::traceEventEnd() {
+    m_lastEvent.delta = theClock().delta();
+}
+
+std::string EventTarget::lastEventText() const {
+    if (m_lastEvent.eventName == nullptr) {
+        return "No Events";
+    }
+    std::string text = m_name + ", " + m_lastEvent.eventName + ", " + formatDouble(m_lastEvent.time) + " ,|";
+    if (!std::isnan(m_lastEvent.delta)) {
+        text += " - Ended, " + formatDouble(m_lastEvent.delta);
+    }
+    return text;
+}
+
+void EventTarget::dumpStatus(std::string& text) const {
+    text += "\n" + m_name + ":" + lastEventText() + "\n" + m_name + ":" + m_lastTickText;
+    for (const EventTarget* child : m_children) {
+        child->dumpStatus(text);
+    }
+}
+
+std::size_t EventTarget::timerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_timers.begin(), m_timers.end(), [](const TimerRecord& r) { return !r.killed; }));
+}

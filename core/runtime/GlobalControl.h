@@ -1,0 +1,169 @@
+#pragma once
+// The root of the event-target tree and the registry of the hub's main components. Exactly one
+// exists while the program runs; events look its slots up to reach their default receivers.
+// Worker threads hand events over through postFromWorker (or addTimer), never delivering them.
+
+#include "core/events/EventCatalogue.h"
+#include "core/runtime/EventTarget.h"
+#include "core/catalogue/Wubker.h"
+#include "platform/Profile.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class GlobalControl;
+class LoadDbEv;
+
+// Makers of the main components. An empty wubker or localDb maker gives the real Wubker or
+// LocalDb; any other maker left empty gives a stand-in target with the component's name.
+struct GlobalControlComponents {
+    using Maker = std::function<std::unique_ptr<EventTarget>(GlobalControl&)>;
+    Maker wubker;
+    Maker localDb;
+    Maker downloader;
+    Maker agentHandler;
+    Maker guiEventTarget;
+};
+
+class GlobalControl : public EventTarget {
+public:
+    enum class PostReceiver { Root, RunningGame };
+    // The desktop agent alone ("/3rIdazu") or the whole hub.
+    enum class StartMode { Hub, AgentOnly };
+    static constexpr int levelThresholdCount = 5;
+
+    explicit GlobalControl(EventTarget* parent, const GlobalControlComponents& components = {},
+                           StartMode mode = StartMode::Hub);
+    ~GlobalControl() override;
+
+    // The one instance, or nullptr before start-up made it and after shutdown deleted it.
+    static GlobalControl* current();
+
+    void execEvent(Event& event) override;
+    // From a thread other than the one that made the root, the event goes through the worker
+    // hand-off and 0 is returned (no timer exists yet to name).
+    int addTimer(std::unique_ptr<Event> event, double fireTime, double period) override;
+    // Drains the worker hand-off, then fires due timers and ticks the tree.
+    bool tick() override;
+
+    // The only operation other threads may call. Without a fire time the event is delivered
+    // through the receiver's execEvent at the root's next tick; with one it is put on the
+    // receiver's timer list then. An event for the running game reaches only the game that ran
+    // when it was posted.
+    void postFromWorker(std::unique_ptr<Event> event, PostReceiver receiver = PostReceiver::Root,
+                        std::optional<double> fireTime = std::nullopt, double period = 0);
+
+    // Registry slots.
+    EventTarget* slot(Receiver receiver) const;
+    // None when a maker put another target in the slot.
+    Wubker* wubker() const { return dynamic_cast<Wubker*>(m_wubker.get()); }
+    EventTarget* localDb() const { return m_localDb.get(); }
+    EventTarget* downloader() const { return m_downloader.get(); }
+    EventTarget* agentHandler() const { return m_agentHandler.get(); }
+    EventTarget* guiEventTarget() const { return m_guiEventTarget.get(); }
+    EventTarget* multiplayerClient() const { return m_multiplayerClient; }
+    void setMultiplayerClient(EventTarget* client) { m_multiplayerClient = client; }
+    EventTarget* currentModule() const { return m_currentModule; }
+    // Replaces the current module among the children; the main frame owns modules.
+    void setActiveModule(EventTarget* module);
+    EventTarget* tutorial() const { return m_tutorial.get(); }
+    void setTutorial(std::unique_ptr<EventTarget> tutorial);
+
+    // Arena level counters.
+    int currentLevel() const { return m_currentLevel; }
+    int maxLevel() const { return m_maxLevel; }
+    void setLevels(int current, int max) {
+        m_currentLevel = current;
+        m_maxLevel = max;
+    }
+    void resetCurrentLevel();
+    int nextLevel();
+    int previousLevel();
+    int levelStatus() const;
+
+    static std::string formatWubIdForPost(const std::string& id, const std::string& account);
+
+    // Paths and settings that start-up and the components read.
+    const std::string& installPath() const { return m_installPath; }
+    const std::string& dataPath() const { return m_dataPath; }
+    const std::string& localServerDataPath() const { return m_localServerDataPath; }
+    // Also makes the data path the folder of tables opened without one.
+    void setPaths(std::string installPath, std::string dataPath);
+    bool cdInstallation() const { return m_cdInstallation; }
+    void setCdInstallation(bool cd) { m_cdInstallation = cd; }
+    const std::string& language() const { return m_language; }
+    void setLanguage(std::string language) { m_language = std::move(language); }
+    bool isHebrew() const;
+    int levelThreshold(int i) const { return m_levelThresholds.at(static_cast<std::size_t>(i)); }
+
+    // The per-user profile (section InstallUS and the others).
+    std::string getProfileString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const;
+    int getProfileInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // Throws Exception "AfxGetApp()->WriteProfileString failed" when the value cannot be stored.
+    void writeProfileString(const std::string& section, const std::string& key, const std::string& value);
+    platform::Profile& profile() { return m_profile; }
+
+    // Localized texts: every row of TEXTSTRING under its upper-cased SUBJECT, "^" read as a line
+    // feed and "#" as a comma; getText looks up id + language, upper-cased ("" when absent).
+    void loadTextTable();
+    std::string getText(const std::string& id) const;
+
+    // The highest level reached, from GENERALPARAMS' "CURRENTLEVEL" row (restored from its
+    // scrambled copy first); throws when the row is missing.
+    void readCurrentLevel();
+    // Stores n when it is above the highest level reached, and makes it current and highest.
+    void setCurrentLevel(int n);
+
+    // Restores the plain table file from its scrambled copy in the data folder.
+    void decryptTable(const std::string& tableName);
+    void decryptFiles(bool levelTables, bool typesTable);
+
+private:
+    struct PostedEvent {
+        std::unique_ptr<Event> event;
+        PostReceiver receiver {PostReceiver::Root};
+        std::uint64_t gameSerial {0};
+        std::optional<double> fireTime;
+        double period {0};
+    };
+
+    void onLoadDbEv(LoadDbEv& event);
+    void drainWorkerQueue();
+    void deliverPosted(PostedEvent& posted);
+    bool onUserInterfaceThread() const { return std::this_thread::get_id() == m_uiThread; }
+
+    std::unique_ptr<EventTarget> m_wubker;
+    std::unique_ptr<EventTarget> m_localDb;
+    std::unique_ptr<EventTarget> m_agentHandler;
+    EventTarget* m_multiplayerClient {nullptr};
+    std::unique_ptr<EventTarget> m_downloader;
+    std::unique_ptr<EventTarget> m_guiEventTarget;
+    EventTarget* m_currentModule {nullptr};
+    std::unique_ptr<EventTarget> m_tutorial;
+    int m_currentLevel {1};
+    int m_maxLevel {1};
+    platform::Profile m_profile;
+    std::string m_installPath {"."};
+    std::string m_dataPath {"."};
+    std::string m_localServerDataPath {"."};
+    bool m_cdInstallation {false};
+    std::string m_language {"English"};
+    std::array<int, levelThresholdCount> m_levelThresholds {};
+    std::map<std::string, std::string> m_texts;
+
+    std::thread::id m_uiThread;
+    std::mutex m_postedMutex;
+    std::vector<PostedEvent> m_posted;
+};
+
+// Delivers an event through the whole tree: from the root controller, or, where none exists, from
+// the top of the tree that target hangs in.
+void sendFromRoot(EventTarget& target, Event& event);

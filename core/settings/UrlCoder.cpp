@@ -1,0 +1,75 @@
+#include "core/settings/UrlCoder.h"
+
+#include "platform/FileSystem.h"
+
+namespace {
+
+// The C locale's classes, whatever locale the process runs in.
+bool isAlnum(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool isSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+UrlCoder::UrlCoder(std::string language)
+    : m_language(std::move(language)), m_codes(platform::fs::equalsIgnoringCase(m_language, "HEBREW")) {}
+
+std::string UrlCoder::encode(const std::string& text) const {
+    if (!m_codes) {
+        return text;
+    }
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string coded;
+    coded.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isAlnum(byte)) {
+            coded += c;
+        } else if (isSpace(byte)) {
+            coded += '+';
+        } else {
+            coded += '%';
+            coded += digits[byte >> 4];
+            coded += digits[byte & 0xF];
+        }
+    }
+    return coded;
+}
+
+std::string UrlCoder::decode(const std::string& text) const {
+    if (!m_codes) {
+        return text;
+    }
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            plain += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            plain += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            plain += c;
+        }
+    }
+    return plain;
+}

@@ -1,0 +1,360 @@
+#include "hub/app/CQuorvanaApp.h"
+
+#include "hub/frame/CMainFrame.h"
+#include "hub/app/CSplashScreenEx.h"
+
+#include "core/settings/Log.h"
+#include "core/catalogue/WubGraphics.h"
+#include "core/catalogue/Wubker.h"
+#include "engine/EngineWubGraphics.h"
+#include "platform/CodeSignature.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/audio/MediaPlayer.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/accel.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <spawn.h>
+#include <thread>
+
+namespace {
+
+std::string withSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
+        folder += '/';
+    }
+    return folder;
+}
+
+platform::MessageBoxResult showDialog(const platform::MessageBoxRequest& request) {
+    using platform::MessageBoxButtons;
+    using platform::MessageBoxResult;
+    long style = wxCENTRE;
+    switch (request.buttons) {
+    case MessageBoxButtons::Ok:
+        style |= wxOK;
+        break;
+    case MessageBoxButtons::OkCancel:
+        style |= wxOK | wxCANCEL;
+        break;
+    case MessageBoxButtons::YesNo:
+        style |= wxYES_NO;
+        break;
+    case MessageBoxButtons::YesNoCancel:
+        style |= wxYES_NO | wxCANCEL;
+        break;
+    case MessageBoxButtons::AbortRetryIgnore:
+    case MessageBoxButtons::RetryCancel:
+        // No such button set in the toolkit: the box asks with the answers it has.
+        break;
+    }
+    if (request.buttons == MessageBoxButtons::AbortRetryIgnore ||
+        request.buttons == MessageBoxButtons::RetryCancel) {
+        wxMessageDialog dialog(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
+                               wxYES_NO | wxCANCEL | wxICON_ERROR);
+        const bool abortRetry = request.buttons == MessageBoxButtons::AbortRetryIgnore;
+        dialog.SetYesNoCancelLabels(abortRetry ? "Abort" : "Retry", abortRetry ? "Retry" : "Cancel",
+                                    abortRetry ? "Ignore" : "Cancel");
+        switch (dialog.ShowModal()) {
+        case wxID_YES:
+            return abortRetry ? MessageBoxResult::Abort : MessageBoxResult::Retry;
+        case wxID_NO:
+            return abortRetry ? MessageBoxResult::Retry : MessageBoxResult::Cancel;
+        default:
+            return abortRetry ? MessageBoxResult::Ignore : MessageBoxResult::Cancel;
+        }
+    }
+    switch (request.icon) {
+    case platform::MessageBoxIcon::Error:
+        style |= wxICON_ERROR;
+        break;
+    case platform::MessageBoxIcon::Warning:
+        style |= wxICON_WARNING;
+        break;
+    case platform::MessageBoxIcon::Question:
+        style |= wxICON_QUESTION;
+        break;
+    default:
+        break;
+    }
+    switch (wxMessageBox(wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption), style)) {
+    case wxCANCEL:
+        return MessageBoxResult::Cancel;
+    case wxYES:
+        return MessageBoxResult::Yes;
+    case wxNO:
+        return MessageBoxResult::No;
+    default:
+        return MessageBoxResult::Ok;
+    }
+}
+
+} // namespace
+
+CQuorvanaApp::CQuorvanaApp() : m_idleTimer(this) {}
+
+CQuorvanaApp::~CQuorvanaApp() = default;
+
+bool CQuorvanaApp::OnInit() {
+    wxInitAllImageHandlers();
+    // Boxes appear as dialogs only when a person can answer them; the tests' Xvfb runs set
+    // DEDU_NO_DIALOGS and read the logs instead.
+    if (std::getenv("DEDU_NO_DIALOGS") == nullptr) {
+        platform::setMessageBoxHandler(showDialog);
+    }
+
+    // Characters load their models and pictures through the engine.
+    WubGraphics::install(std::make_unique<EngineWubGraphics>());
+
+    AppStartup::Hooks hooks;
+    hooks.displayDepth = [] { return wxDisplayDepth(); };
+    hooks.raiseMainWindow = [this] {
+        CallAfter([this] {
+            if (m_frame != nullptr) {
+                m_frame->Iconize(false);
+                m_frame->Raise();
+            }
+        });
+    };
+    hooks.showSplash = [this](GlobalControl& root) { showSplash(root); };
+    hooks.closeSplash = [this] { closeSplash(); };
+    hooks.createMainFrame = [this](GlobalControl& root) { return createMainFrame(root); };
+    hooks.startVerifiedProgram = [](const std::string& path) {
+        if (!platform::verifySignature(path)) {
+            return false;
+        }
+        // Started with its own path as the only argument, never through a shell; not waited for.
+        char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+        pid_t pid = 0;
+        return ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ) == 0;
+    };
+    hooks.destroyMainFrame = [this] {
+        if (m_frame != nullptr) {
+            m_frame->Destroy();
+            m_frame = nullptr;
+        }
+    };
+
+    m_startup = std::make_unique<AppStartup>(hooks);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i].utf8_string());
+    }
+    const AppStartup::Result result = m_startup->initInstance(args);
+    if (!result.run) {
+        // Nothing to run: leave through the main loop so that shutdown happens once.
+        endWith(result.exitCode);
+        return true;
+    }
+
+    IdleLoop::Hooks idleHooks;
+    idleHooks.showError = [](const std::string& text, const std::string& caption) {
+        platform::messageBox(text, caption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    };
+    idleHooks.showSkinnedError = idleHooks.showError;
+    idleHooks.exitProgram = [this](int code) { endWith(code); };
+    idleHooks.frameworkIdle = [] {};
+    m_idle = std::make_unique<IdleLoop>(m_startup->agentOnly(), idleHooks);
+    Bind(wxEVT_IDLE, &CQuorvanaApp::onIdle, this);
+    Bind(wxEVT_TIMER, &CQuorvanaApp::onIdleTimer, this);
+    m_idleTimer.Start(idleTimerMs);
+    watchFirstPaint();
+    return true;
+}
+
+int CQuorvanaApp::OnRun() {
+    const int code = wxApp::OnRun();
+    return m_exitCode != 0 ? m_exitCode : code;
+}
+
+int CQuorvanaApp::OnExit() {
+    m_idleTimer.Stop();
+    m_idle.reset();
+    if (m_startup) {
+        m_startup->exitInstance();
+        m_startup.reset();
+    }
+    platform::setMessageBoxHandler(nullptr);
+    return wxApp::OnExit();
+}
+
+void CQuorvanaApp::endWith(int exitCode) {
+    m_exitCode = exitCode;
+    CallAfter([this] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            window->Destroy();
+        }
+        m_frame = nullptr;
+        ExitMainLoop();
+    });
+}
+
+bool CQuorvanaApp::createMainFrame(GlobalControl&) {
+    m_frame = new CMainFrame(); // owned by the toolkit's window list, destroyed on close
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_frame) {
+            m_frame = nullptr;
+        }
+        event.Skip();
+    });
+    m_frame->setCollectionCounter([] {
+        const GlobalControl* root = GlobalControl::current();
+        const Wubker* wubker = root != nullptr ? root->wubker() : nullptr;
+        return wubker != nullptr ? wubker->allocatedCount() : 0;
+    });
+    m_frame->Move(0, 0);
+    bindCommands();
+    SetTopWindow(m_frame);
+    m_frame->Show();
+    m_frame->Raise();
+    return true;
+}
+
+void CQuorvanaApp::showSplash(GlobalControl& root) {
+    const std::string folder = withSeparator(root.installPath());
+    auto* splash = new CSplashScreenEx(); // destroys itself when hidden
+    if (!splash->create(nullptr, "", 1200, 1000, 600, 15) ||
+        !splash->setBitmap(platform::fs::resolvePath(folder + "Splash2.bmp"), 255, 0, 255)) {
+        splash->Destroy();
+        return;
+    }
+    m_splash = splash;
+    m_splash->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_splash) {
+            m_splash = nullptr;
+        }
+        event.Skip();
+    });
+    m_splash->show();
+    wxYield();
+
+    const std::string music = platform::fs::resolvePath(folder + "SPLASH.MP3");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(music, error)) {
+        m_splashMusic = std::make_unique<platform::audio::MediaPlayer>();
+        if (m_splashMusic->open(music)) {
+            m_splashMusic->stop();
+            m_splashMusic->playFrom(0);
+        } else {
+            m_splashMusic.reset();
+        }
+    }
+}
+
+void CQuorvanaApp::closeSplash() {
+    if (m_splashMusic) {
+        // Start-up waits for the music, but never longer than the music could take.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(m_splashMusic->length() + splashMusicMarginMs);
+        while (m_splashMusic->isPlaying() && m_splashMusic->position() < m_splashMusic->length() &&
+               std::chrono::steady_clock::now() < deadline) {
+            wxYield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_splashMusic->stop();
+        m_splashMusic->close();
+        m_splashMusic.reset();
+    }
+    if (m_splash != nullptr) {
+        m_splash->Destroy();
+        m_splash = nullptr;
+    }
+}
+
+void CQuorvanaApp::onIdle(wxIdleEvent& event) {
+    if (m_inIdle || !m_idle) {
+        return;
+    }
+    m_inIdle = true;
+    event.RequestMore(m_idle->onIdle());
+    m_lastPass = std::chrono::steady_clock::now();
+    m_inIdle = false;
+}
+
+void CQuorvanaApp::onIdleTimer(wxTimerEvent&) {
+    // Only when idle events have stopped coming.
+    if (m_inIdle || !m_idle ||
+        std::chrono::steady_clock::now() - m_lastPass < std::chrono::milliseconds(idleTimerMs)) {
+        return;
+    }
+    m_inIdle = true;
+    m_idle->onIdle(false);
+    m_lastPass = std::chrono::steady_clock::now();
+    m_inIdle = false;
+}
+
+void CQuorvanaApp::watchFirstPaint() {
+    // Used by scripts/run and the start-up benchmark: report or photograph the first paint of
+    // the main frame, then leave.
+    const char* screenshot = std::getenv("DEDU_SCREENSHOT");
+    const bool reportPaint = std::getenv("DEDU_REPORT_FIRST_PAINT") != nullptr;
+    if (m_frame == nullptr || (screenshot == nullptr && !reportPaint)) {
+        return;
+    }
+    const std::string path = screenshot != nullptr ? screenshot : "";
+    m_frame->Bind(wxEVT_PAINT, [this, path, reportPaint](wxPaintEvent& event) {
+        event.Skip();
+        static bool done = false;
+        if (done) {
+            return;
+        }
+        done = true;
+        if (reportPaint) {
+            std::printf("first paint\n");
+            std::fflush(stdout);
+        }
+        CallAfter([this, path] {
+            if (!path.empty() && m_frame != nullptr) {
+                wxMilliSleep(300);
+                wxYield();
+                const wxSize size = m_frame->GetClientSize();
+                wxBitmap shot(size);
+                wxMemoryDC memory(shot);
+                wxClientDC client(m_frame);
+                memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &client, 0, 0);
+                memory.SelectObject(wxNullBitmap);
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+            }
+            endWith(0);
+        });
+    });
+}
+
+void CQuorvanaApp::bindCommands() {
+    wxAcceleratorEntry entries[] = {
+        wxAcceleratorEntry(wxACCEL_ALT, WXK_F4, commandExit),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'G', commandStartGame),
+    };
+    m_frame->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+    m_frame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { endWith(0); }, commandExit);
+    m_frame->Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            // The arena lobby starts a game exactly as its start button does.
+            if (m_frame != nullptr && m_frame->activeModule() != nullptr) {
+                m_frame->activeModule()->onButton("BUTTON_STARTGAME");
+            }
+        },
+        commandStartGame);
+    m_frame->Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            wxAboutDialogInfo about;
+            about.SetName("The Dedu");
+            about.SetDescription("A home for your Dedu collection");
+            wxAboutBox(about);
+        },
+        commandAbout);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The application object: runs the start-up sequence with the toolkit's windows, drives the idle
+// pass from idle events and a 10 ms timer, shows the splash with its music, and shuts down.
+
+#include "hub/app/AppStartup.h"
+#include "hub/app/IdleLoop.h"
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <memory>
+
+class CMainFrame;
+class CSplashScreenEx;
+
+namespace platform::audio {
+class MediaPlayer;
+}
+
+class CQuorvanaApp : public wxApp {
+public:
+    // The idle pass also runs from a timer: toolkits stop sending idle events in some states
+    // (a page window after a script call), timers keep firing.
+    static constexpr int idleTimerMs = 10;
+    // Extra time the splash music may take beyond its length before start-up stops waiting.
+    static constexpr long splashMusicMarginMs = 2000;
+    // Command ids of the application's own commands.
+    static constexpr int commandAbout = 57664;
+    static constexpr int commandExit = 32800;
+    static constexpr int commandStartGame = 32802;
+
+    CQuorvanaApp();
+    ~CQuorvanaApp() override;
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+    void showSplash(GlobalControl& root);
+    void closeSplash();
+    CMainFrame* mainFrame() const { return m_frame; }
+    AppStartup* startup() const { return m_startup.get(); }
+
+private:
+    bool createMainFrame(GlobalControl& root);
+    void onIdle(wxIdleEvent& event);
+    void onIdleTimer(wxTimerEvent& event);
+    void endWith(int exitCode);
+    void watchFirstPaint();
+    void bindCommands();
+
+    std::unique_ptr<AppStartup> m_startup;
+    std::unique_ptr<IdleLoop> m_idle;
+    wxTimer m_idleTimer;
+    CMainFrame* m_frame {nullptr};
+    CSplashScreenEx* m_splash {nullptr};
+    std::unique_ptr<platform::audio::MediaPlayer> m_splashMusic;
+    int m_exitCode {0};
+    bool m_inIdle {false};
+    std::chrono::steady_clock::time_point m_lastPass;
+};

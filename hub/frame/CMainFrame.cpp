@@ -1,0 +1,393 @@
+#include "hub/frame/CMainFrame.h"
+
+#include "hub/app/HubText.h"
+#include "hub/modules/ModuleRegistry.h"
+#include "hub/frame/SkinButton.h"
+#include "hub/frame/SkinFile.h"
+#include "hub/frame/SkinPicture.h"
+
+#include "core/settings/Exception.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/events/HubEvents.h"
+#include "core/settings/Log.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/font.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+namespace {
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(platform::fs::resolvePath(path), error);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(wxWindow* parent, ModuleRegistry* modules)
+    : wxFrame(parent, wxID_ANY, "Dedu", wxDefaultPosition, wxDefaultSize,
+              wxBORDER_NONE | wxFRAME_SHAPED | wxMINIMIZE_BOX | wxCLIP_CHILDREN),
+      m_modules(modules != nullptr ? modules : &ModuleRegistry::instance()) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CMainFrame::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CMainFrame::onLeftDown, this);
+    Bind(wxEVT_MOTION, &CMainFrame::onMotion, this);
+    Bind(wxEVT_LEFT_UP, &CMainFrame::onLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMainFrame::onCaptureLost, this);
+    // The skin places every child itself: no layout on resizing.
+    Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
+    runCreation();
+}
+
+CMainFrame::~CMainFrame() {
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    GlobalControl* root = GlobalControl::current();
+    if (root != nullptr && m_activeModule && root->currentModule() == m_activeModule.get()) {
+        root->setActiveModule(nullptr);
+    }
+    m_activeModule.reset();
+    clearSkin();
+}
+
+void CMainFrame::runCreation() {
+    GlobalControl* root = GlobalControl::current();
+    m_popupMenuId = root != nullptr && root->isHebrew() ? hebrewPopupMenuId : popupMenuId;
+    try {
+        std::string skinFile;
+        std::string starter = "Album";
+        if (root != nullptr) {
+            skinFile = root->getProfileString(platform::Profile::installUS, "SkinFullFileName", "");
+            starter = root->getProfileString(platform::Profile::installUS, "starterModule", "Album");
+        }
+        loadModule(starter);
+        if (!skinFile.empty()) {
+            setSkinFileName(skinFile);
+            loadSkin("Main", false, true);
+        }
+    } catch (const Exception& error) {
+        logError(error.text());
+        platform::messageBox(error.text() + createErrorTail, createErrorCaption);
+    }
+}
+
+void CMainFrame::loadSkin(const std::string& prefix, bool restoreStates, bool activateModule) {
+    m_buttonCount = 0;
+    m_mainButtonCount = 0;
+    clearSkin();
+
+    IniFile skinFile(m_skinFileName);
+    const std::string mainPicture = skinFile.readString(skin::screenSection, prefix, "");
+    const std::string maskPicture = skinFile.readString(skin::screenSection, "Mask", mainPicture);
+    const auto number = [&](const char* key, const char* otherwise) {
+        return skin::skinNumber(skinFile.readString(skin::screenSection, key, otherwise));
+    };
+    m_reportRect = IniFile::Rect {number("ReportLeft", "0"), number("ReportTop", "0"),
+                                  number("ReportRight", "0"), number("ReportBottom", "0")};
+    m_reportFontName = skinFile.readString(skin::screenSection, "reportFontName", "Arial");
+    m_reportFontHeight = number("reportFontH", "18");
+
+    skin::convertJpegPicturesOnce(skinFile);
+
+    const std::string folder = skin::folderOf(m_skinFileName);
+    const std::string maskPath = folder + maskPicture;
+    if (!isFile(maskPath)) {
+        throw Exception(
+            locatedError("MainFrm", 696, maskPath + " not found. Incorrect skin.ini or skin files"));
+    }
+    const std::string mainPath = folder + mainPicture;
+    if (!isFile(mainPath)) {
+        throw Exception(
+            locatedError("MainFrm", 701, mainPath + " not found. Incorrect skin.ini or skin files"));
+    }
+
+    if (const auto picture = skin::loadPicture(mainPath)) {
+        m_background = skin::toBitmap(*picture);
+    }
+    const platform::gfx::Image mask = skin::loadPicture(maskPath).value_or(platform::gfx::Image());
+    SetSize(wxSize(mask.width(), mask.height()));
+    Raise();
+    makeRegion(mask);
+
+    createButtons(prefix, m_skinFileName, restoreStates);
+    m_mainButtonCount = m_buttonCount;
+    if (platform::fs::equalsIgnoringCase(prefix, "Main")) {
+        createTree(m_skinFileName);
+    }
+    if (activateModule) {
+        activateModuleSkin(prefix, restoreStates);
+    }
+    if (!m_childMaximised) {
+        enableButton(restoreButton, false);
+    }
+    Raise();
+    Refresh();
+}
+
+void CMainFrame::makeRegion(const platform::gfx::Image& mask) {
+    const std::vector<IniFile::Rect> runs = skin::regionRuns(mask, skin::KeyColour {255, 255, 255}, 0);
+    wxRegion region;
+    for (const IniFile::Rect& run : runs) {
+        region.Union(run.left, run.top, run.right - run.left, run.bottom - run.top);
+    }
+    // A mask without a single pixel of window would leave nothing to see or to click.
+    if (runs.empty()) {
+        platform::messageBox(HubText::get(HubText::regionFromPictureFailed),
+                             HubText::get(HubText::regionErrorCaption));
+    } else if (!SetShape(region)) {
+        platform::messageBox(HubText::get(HubText::regionRefused), HubText::get(HubText::regionErrorCaption));
+    } else {
+        m_region = region;
+    }
+    Refresh();
+}
+
+std::vector<SkinButton*> CMainFrame::createButtons(const std::string& prefix, const std::string& settingsFile,
+                                                   bool restoreStates) {
+    IniFile file(settingsFile);
+    skin::convertJpegPicturesOnce(file);
+    const std::string folder = skin::folderOf(settingsFile);
+    std::vector<SkinButton*> created;
+    int position = m_mainButtonCount;
+    for (const SkinButtonSpec& entry : skin::readButtonList(file, prefix)) {
+        const IniFile::Rect rect {entry.x + m_buttonOrigin.x, entry.y + m_buttonOrigin.y,
+                                  entry.x + entry.w + m_buttonOrigin.x, entry.y + entry.h + m_buttonOrigin.y};
+        auto* button = new SkinButton(this, this, entry.name, position, rect);
+        for (int state = 0; state < HoverBitmapButton::stateCount; ++state) {
+            // A missing picture leaves that state without one.
+            button->loadStateBitmap(folder + entry.imageFile(state), state);
+        }
+        button->setTooltip(entry.tooltip, true);
+        bool selected = entry.startsSelected();
+        bool enabled = true;
+        if (restoreStates && position < static_cast<int>(m_savedSelected.size())) {
+            selected = m_savedSelected[static_cast<std::size_t>(position)] != 0;
+            enabled = m_savedEnabled[static_cast<std::size_t>(position)] != 0;
+        }
+        button->setSelected(selected);
+        button->setSticky(selected);
+        button->Enable(enabled);
+        const auto at = std::min(m_buttons.size(), static_cast<std::size_t>(position));
+        m_buttons.insert(m_buttons.begin() + static_cast<std::ptrdiff_t>(at), button);
+        created.push_back(button);
+        ++position;
+        ++m_buttonCount;
+    }
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setListPosition(static_cast<int>(i));
+    }
+    return created;
+}
+
+void CMainFrame::destroyButtons(bool all) {
+    const std::size_t from = all ? 0 : static_cast<std::size_t>(std::max(0, m_mainButtonCount));
+    if (m_buttons.size() <= from) {
+        return;
+    }
+    m_savedEnabled.assign(m_buttons.size(), 0);
+    m_savedSelected.assign(m_buttons.size(), 0);
+    for (std::size_t i = from; i < m_buttons.size(); ++i) {
+        SkinButton* button = m_buttons[i];
+        m_savedSelected[i] = button->isSelected() ? 1 : 0;
+        m_savedEnabled[i] = button->IsThisEnabled() ? 1 : 0;
+        // The press that led here may still be running in the button's own handler: it is
+        // hidden now and deleted once the event loop is idle.
+        button->Hide();
+        if (wxTheApp != nullptr) {
+            wxTheApp->ScheduleForDestruction(button);
+        } else {
+            button->Destroy();
+        }
+    }
+    m_buttons.resize(from);
+    m_buttonCount = static_cast<int>(m_buttons.size());
+}
+
+void CMainFrame::clearSkin() {
+    m_background = wxBitmap();
+    if (m_tree != nullptr) {
+        m_tree->Destroy();
+        m_tree = nullptr;
+    }
+    destroyButtons(true);
+}
+
+void CMainFrame::loadModule(const std::string& name) {
+    if (m_modules->has(name)) {
+        const bool album = platform::fs::equalsIgnoringCase(name, "Album");
+        if (album) {
+            traceLine("CMainFrame::loadModule");
+        }
+        GlobalControl* root = GlobalControl::current();
+        // The root must not name the old module once it is gone.
+        if (root != nullptr && m_activeModule && root->currentModule() == m_activeModule.get()) {
+            root->setActiveModule(nullptr);
+        }
+        m_activeModule.reset();
+        m_activeModule = m_modules->create(name);
+        if (m_activeModule) {
+            m_activeModule->createWindow(*this);
+            if (root != nullptr) {
+                root->setActiveModule(m_activeModule.get());
+            }
+        }
+        if (album) {
+            traceLine("CMainFrame::loadModule-af");
+        }
+    }
+    // The tutorial starts here once it exists (it is built with the desktop agent).
+}
+
+void CMainFrame::activateModuleSkin(const std::string& prefix, bool restoreStates) {
+    destroyButtons(false);
+    if (!m_activeModule) {
+        return;
+    }
+    m_buttonOrigin = wxPoint(m_activeModule->buttonOriginX(), m_activeModule->buttonOriginY());
+    const std::string settingsFile = skin::moduleSettingsFile(m_skinFileName, m_activeModule->moduleName());
+    m_activeModule->createButtons(prefix, settingsFile, restoreStates);
+    m_buttonOrigin = wxPoint(0, 0);
+    m_activeModule->createClient(prefix, IniFile(settingsFile), restoreStates);
+    if (GlobalControl* root = GlobalControl::current()) {
+        LoadModuleEv loaded(m_activeModule->moduleName());
+        root->execEvent(loaded);
+    }
+    // The tree refreshes its items for the module once it exists.
+}
+
+void CMainFrame::PressButton(int listPosition) {
+    traceLine("CMainFrame::PressButton");
+    if (listPosition < 0 || listPosition >= static_cast<int>(m_buttons.size())) {
+        return;
+    }
+    const std::string name = m_buttons[static_cast<std::size_t>(listPosition)]->buttonName();
+    if (m_exitOnly && name != exitButton) {
+        return;
+    }
+    if (GlobalControl* root = GlobalControl::current()) {
+        ButtonPressedEv pressed(name);
+        root->execEvent(pressed);
+    }
+}
+
+void CMainFrame::onButtonHover(const std::string& /*name*/, int /*x*/, int /*y*/) {}
+
+SkinButton* CMainFrame::findButton(const std::string& name) const {
+    for (SkinButton* button : m_buttons) {
+        if (button->buttonName() == name) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool CMainFrame::isButtonSelected(const std::string& name) const {
+    const SkinButton* button = findButton(name);
+    return button != nullptr && button->isSelected();
+}
+
+void CMainFrame::setButtonSelected(const std::string& name, bool selected) {
+    if (SkinButton* button = findButton(name)) {
+        button->setSelected(selected);
+    }
+}
+
+bool CMainFrame::isButtonEnabled(const std::string& name) const {
+    const SkinButton* button = findButton(name);
+    return button != nullptr && button->IsThisEnabled();
+}
+
+void CMainFrame::enableButton(const std::string& name, bool enabled) {
+    SkinButton* button = findButton(name);
+    if (button == nullptr) {
+        throw Exception(locatedError("MainFrm", 764, "Could not find button " + name));
+    }
+    button->Enable(enabled);
+}
+
+void CMainFrame::invalidateButtons() {
+    for (SkinButton* button : m_buttons) {
+        button->Refresh(false);
+    }
+}
+
+IniFile::Rect CMainFrame::toScreenRect(const IniFile::Rect& rect) const {
+    const wxPoint origin = GetPosition();
+    return IniFile::Rect {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x,
+                          rect.bottom + origin.y};
+}
+
+std::string CMainFrame::reportTextFor(int allocatedIds, const std::string& label) {
+    // The installer registers one id of its own before any character.
+    const int shown = allocatedIds >= 2 ? allocatedIds - 1 : 0;
+    return std::to_string(shown) + " " + label;
+}
+
+void CMainFrame::onPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    if (m_background.IsOk()) {
+        dc.DrawBitmap(m_background, 0, 0, false);
+    } else {
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+    }
+    drawReport(dc);
+}
+
+void CMainFrame::drawReport(wxDC& dc) {
+    m_reportText =
+        reportTextFor(m_collectionCounter ? m_collectionCounter() : 0, HubText::get(HubText::wubsNumber));
+    const wxFont font(
+        wxFontInfo(wxSize(0, m_reportFontHeight)).FaceName(wxString::FromUTF8(m_reportFontName)).Bold());
+    dc.SetFont(font);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(*wxWHITE);
+    const wxString text = wxString::FromUTF8(m_reportText);
+    const wxSize extent = dc.GetTextExtent(text);
+    const int x = (m_reportRect.left + m_reportRect.right - extent.x) / 2;
+    const int y = (m_reportRect.top + m_reportRect.bottom - extent.y) / 2;
+    dc.DrawText(text, x, y);
+}
+
+void CMainFrame::onLeftDown(wxMouseEvent& event) {
+    m_dragging = true;
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    m_dragAnchor = ClientToScreen(event.GetPosition());
+    event.Skip(false);
+    m_dragStartPosition = GetPosition();
+}
+
+void CMainFrame::onMotion(wxMouseEvent& event) {
+    if (!m_dragging) {
+        event.Skip();
+        return;
+    }
+    // The pointer's screen position: event positions are relative to a window that is moving.
+    Move(m_dragStartPosition + (wxGetMousePosition() - m_dragAnchor));
+}
+
+void CMainFrame::onLeftUp(wxMouseEvent& event) {
+    if (!m_dragging) {
+        event.Skip();
+        return;
+    }
+    const wxPoint release = wxGetMousePosition();
+    m_dragging = false;
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    Move(m_dragStartPosition + (release - m_dragAnchor));
+    Show();
+}
+
+void CMainFrame::onCaptureLost(wxMouseCaptureLostEvent&) {
+    m_dragging = false;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The hub's one top-level window: borderless, shaped by the skin's mask picture, painted with
+// the skin's background and the collection count, holding the skin buttons and the active module.
+
+#include "hub/modules/Activity.h"
+#include "hub/frame/SkinButtonHost.h"
+
+#include "core/settings/IniFile.h"
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/region.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ModuleRegistry;
+class SkinButton;
+
+namespace platform::gfx {
+class Image;
+}
+
+class CMainFrame : public wxFrame, public SkinButtonHost {
+public:
+    static constexpr int popupMenuId = 130;
+    static constexpr int hebrewPopupMenuId = 132;
+    static constexpr const char* exitButton = "BUTTON_EXIT";
+    static constexpr const char* restoreButton = "BUTTON_RESTORE";
+    // Added to the text of an error that ends the frame's creation.
+    static constexpr const char* createErrorTail = "\nYou Might Want To Restart Or Reinstall DirectX";
+    static constexpr const char* createErrorCaption = "MainFrame Create Error";
+
+    // Creates the window (not shown), loads the profile's starter module and the profile's skin.
+    // Errors on the way are logged and shown in a message box; the frame exists in every case.
+    explicit CMainFrame(wxWindow* parent = nullptr, ModuleRegistry* modules = nullptr);
+    ~CMainFrame() override;
+
+    // Loads the layout prefix ("Main" or "Toggle") of the skin file: picture, shape, report
+    // area, frame buttons, then (when activate) the module's buttons and client area.
+    virtual void loadSkin(const std::string& prefix, bool restoreStates, bool activateModule);
+    void PressButton(int listPosition) override;
+    void onButtonHover(const std::string& name, int x, int y) override;
+    // Shapes the window to every pixel of the mask that is not pure white.
+    virtual void makeRegion(const platform::gfx::Image& mask);
+
+    // Creates the buttons of section prefix + "_BUTTONINFO" of the settings file, inserted at
+    // the list positions from mainButtonCount on and shifted by the button origin.
+    std::vector<SkinButton*> createButtons(const std::string& prefix, const std::string& settingsFile,
+                                           bool restoreStates);
+    // Saves the states of and destroys the module buttons, or every button when all.
+    void destroyButtons(bool all);
+    // Deletes the background and the tree and destroys every button.
+    void clearSkin();
+    // The character tree comes with its own window class; until then the layouts have none.
+    virtual void createTree(const std::string& /*skinFile*/) {}
+
+    // Replaces the active module by a new module of that name (ignoring case); an unknown name
+    // keeps the active module.
+    void loadModule(const std::string& name);
+    // Gives the active module its buttons and client area from its settings file.
+    void activateModuleSkin(const std::string& prefix, bool restoreStates);
+
+    // Button list queries by exact name.
+    SkinButton* findButton(const std::string& name) const;
+    bool isButtonSelected(const std::string& name) const;
+    void setButtonSelected(const std::string& name, bool selected);
+    bool isButtonEnabled(const std::string& name) const;
+    // Throws Exception (MainFrm, line 764) for a name that is not in the list.
+    void enableButton(const std::string& name, bool enabled);
+    void invalidateButtons();
+    const std::vector<SkinButton*>& buttons() const { return m_buttons; }
+    int mainButtonCount() const { return m_mainButtonCount; }
+
+    void setExitOnly(bool exitOnly) { m_exitOnly = exitOnly; }
+    bool exitOnly() const { return m_exitOnly; }
+    void setSkinFileName(const std::string& name) { m_skinFileName = name; }
+    const std::string& skinFileName() const { return m_skinFileName; }
+    IniFile::Rect toScreenRect(const IniFile::Rect& rect) const;
+
+    Activity* activeModule() const { return m_activeModule.get(); }
+    int popupMenu() const { return m_popupMenuId; }
+    const wxBitmap& background() const { return m_background; }
+    // The shape given to the window; empty while the frame has no skin.
+    const wxRegion& windowRegion() const { return m_region; }
+    const IniFile::Rect& reportRect() const { return m_reportRect; }
+    const std::string& reportText() const { return m_reportText; }
+    // The number of character ids the package installer has registered.
+    void setCollectionCounter(std::function<int()> counter) { m_collectionCounter = std::move(counter); }
+    // Set while a viewer child frame is maximised; each skin load then leaves BUTTON_RESTORE on.
+    void setChildMaximised(bool maximised) { m_childMaximised = maximised; }
+    // The text of the report: the collection count less the installer's own id, and the label.
+    static std::string reportTextFor(int allocatedIds, const std::string& label);
+
+private:
+    void runCreation();
+    void onPaint(wxPaintEvent& event);
+    void drawReport(wxDC& dc);
+    void onLeftDown(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+
+    // Dragging moves the frame with the pointer: GTK cannot draw an outline on the screen.
+    bool m_dragging {false};
+    wxPoint m_dragAnchor;
+    wxPoint m_dragStartPosition;
+    std::vector<SkinButton*> m_buttons;
+    int m_buttonCount {0};
+    int m_mainButtonCount {0};
+    wxWindow* m_tree {nullptr};
+    std::string m_skinFileName;
+    wxBitmap m_background;
+    int m_popupMenuId {0};
+    bool m_exitOnly {false};
+    std::unique_ptr<Activity> m_activeModule;
+    wxPoint m_buttonOrigin {0, 0};
+    std::vector<int> m_savedEnabled;
+    std::vector<int> m_savedSelected;
+    std::string m_reportText;
+    std::string m_reportFontName {"arial"};
+    IniFile::Rect m_reportRect;
+    int m_reportFontHeight {18};
+    wxRegion m_region;
+    ModuleRegistry* m_modules {nullptr};
+    std::function<int()> m_collectionCounter;
+    bool m_childMaximised {false};
+};

@@ -1,0 +1,184 @@
+#include "hub/app/IdleLoop.h"
+
+#include "core/runtime/Clock.h"
+#include "core/settings/Exception.h"
+#include "core/runtime/GameRegistry.h"
+#include "core/runtime/GlobalControl.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// A target whose handler or tick does what the test needs.
+class Probe : public EventTarget {
+public:
+    explicit Probe(std::string name) : EventTarget(nullptr, std::move(name)) {}
+    bool tick() override {
+        ++ticks;
+        EventTarget::tick();
+        if (throwOnTick) {
+            throwOnTick();
+        }
+        return tickResult;
+    }
+    void execEvent(Event& event) override {
+        EventTarget::execEvent(event);
+        seen.push_back(event.getId());
+    }
+    int ticks {0};
+    bool tickResult {true};
+    std::function<void()> throwOnTick;
+    std::vector<int> seen;
+};
+
+class FakeGame : public GameRegistry {
+public:
+    EventTarget* gameSlot(Receiver) const override { return nullptr; }
+    EventTarget& gameRoot() override { return root; }
+    void fixFrameData() override { ++fixes; }
+    Probe root {"game"};
+    int fixes {0};
+};
+
+struct Recorded {
+    int sleeps {0};
+    int renders {0};
+    std::vector<std::string> boxes;
+    std::vector<std::string> skinnedBoxes;
+    int exitCode {-1};
+};
+
+class IdleLoopTest : public testing::Test {
+protected:
+    IdleLoopTest() {
+        ::setenv("DEDU_CONFIG_HOME", profile.path().c_str(), 1);
+        GlobalControlComponents components;
+        components.agentHandler = [this](GlobalControl&) {
+            auto probe = std::make_unique<Probe>("C3RIdazuHandler");
+            agents = probe.get();
+            return probe;
+        };
+        components.guiEventTarget = [this](GlobalControl&) {
+            auto probe = std::make_unique<Probe>("GUIEventTarget");
+            gui = probe.get();
+            return probe;
+        };
+        root = std::make_unique<GlobalControl>(nullptr, components);
+        theClock().reset(0);
+        theClock().setFixedStep(true, 0.5);
+        theClock().start();
+    }
+    ~IdleLoopTest() override {
+        setRunningGame(nullptr);
+        root.reset();
+        theClock().setFixedStep(false, 0);
+        theClock().reset(0);
+        ::unsetenv("DEDU_CONFIG_HOME");
+    }
+    IdleLoop loop(bool agentOnly = false) {
+        IdleLoop::Hooks hooks;
+        hooks.sleep = [this](std::chrono::milliseconds d) {
+            EXPECT_EQ(d, IdleLoop::hubRest);
+            ++recorded.sleeps;
+        };
+        hooks.renderActiveView = [this] { ++recorded.renders; };
+        hooks.showError = [this](const std::string& text, const std::string&) {
+            recorded.boxes.push_back(text);
+        };
+        hooks.showSkinnedError = [this](const std::string& text, const std::string&) {
+            recorded.skinnedBoxes.push_back(text);
+        };
+        hooks.exitProgram = [this](int code) { recorded.exitCode = code; };
+        return IdleLoop(agentOnly, hooks);
+    }
+
+    testsupport::TempDir profile;
+    std::unique_ptr<GlobalControl> root;
+    Probe* agents {nullptr};
+    Probe* gui {nullptr};
+    Recorded recorded;
+};
+
+} // namespace
+
+TEST_F(IdleLoopTest, HubPassRestsUpdatesTicksAndDraws) {
+    IdleLoop idle = loop();
+    EXPECT_TRUE(idle.onIdle());
+    EXPECT_EQ(recorded.sleeps, 1);
+    EXPECT_EQ(theClock().time(), 0.5);
+    EXPECT_EQ(recorded.renders, 1);
+    EXPECT_EQ(agents->ticks, 2); // once through the root, once directly
+}
+
+TEST_F(IdleLoopTest, AgentOnlyPassAnswersWithTheAgentsTick) {
+    IdleLoop idle = loop(true);
+    agents->tickResult = false;
+    EXPECT_FALSE(idle.onIdle());
+    EXPECT_EQ(recorded.renders, 0);
+}
+
+TEST_F(IdleLoopTest, RunningGameGetsItsFrameWithoutRest) {
+    FakeGame game;
+    setRunningGame(&game);
+    IdleLoop idle = loop();
+    EXPECT_TRUE(idle.onIdle());
+    EXPECT_EQ(game.fixes, 1);
+    EXPECT_EQ(recorded.sleeps, 0);
+    EXPECT_EQ(recorded.renders, 0);
+    EXPECT_EQ(theClock().time(), 0.0); // the game moves its own clock
+    EXPECT_EQ(agents->ticks, 1);       // through the root only
+}
+
+TEST_F(IdleLoopTest, ExceptionsByCode) {
+    const struct {
+        std::uint32_t code;
+        std::size_t boxes;
+        std::size_t skinned;
+        bool exitGameSent;
+    } cases[] = {
+        {IdleLoop::surfaceLost, 0, 0, false},
+        {IdleLoop::surfaceBusy, 0, 0, false},
+        {IdleLoop::outOfResources, 0, 1, true},
+        {1, 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        recorded = {};
+        gui->seen.clear();
+        IdleLoop idle = loop();
+        agents->throwOnTick = [&] { throw Exception("boom", static_cast<std::int32_t>(c.code)); };
+        EXPECT_TRUE(idle.onIdle());
+        EXPECT_EQ(recorded.boxes.size(), c.boxes) << std::hex << c.code;
+        EXPECT_EQ(recorded.skinnedBoxes.size(), c.skinned) << std::hex << c.code;
+        const bool exitGameSent = std::find(gui->seen.begin(), gui->seen.end(),
+                                            static_cast<int>(EventId::ExitGameEv)) != gui->seen.end();
+        EXPECT_EQ(exitGameSent, c.exitGameSent) << std::hex << c.code;
+        EXPECT_EQ(idle.unexpectedErrors(), 0);
+    }
+}
+
+TEST_F(IdleLoopTest, SecondUnexpectedErrorEndsTheProgramWithAFailureCode) {
+    IdleLoop idle = loop();
+    agents->throwOnTick = [] { throw std::runtime_error("not ours"); };
+    EXPECT_TRUE(idle.onIdle());
+    EXPECT_EQ(recorded.exitCode, -1); // the first is logged and the program goes on
+    EXPECT_TRUE(idle.onIdle());
+    EXPECT_EQ(recorded.exitCode, 1);
+}
+
+TEST(IdleLoopWithoutRoot, OnlyRestsAndMovesTheClock) {
+    ASSERT_EQ(GlobalControl::current(), nullptr);
+    int sleeps = 0;
+    IdleLoop::Hooks hooks;
+    hooks.sleep = [&](std::chrono::milliseconds) { ++sleeps; };
+    int renders = 0;
+    hooks.renderActiveView = [&] { ++renders; };
+    IdleLoop idle(false, hooks);
+    EXPECT_TRUE(idle.onIdle());
+    EXPECT_EQ(sleeps, 1);
+    EXPECT_EQ(renders, 0);
+}

@@ -15,6 +15,10 @@ double realTime(std::int64_t* raw) {
 
 constinit Clock g_clock;
 
+double Clock::readRealTime() const {
+    return m_source != nullptr ? m_source->seconds() : realTime();
+}
+
 void Clock::reset(double t) {
     m_running = 0;
     m_held = t;
@@ -26,7 +30,7 @@ void Clock::start() {
     if (m_running) {
         return;
     }
-    m_origin = realTime() - m_held;
+    m_origin = readRealTime() - m_held;
     m_running = 1;
 }
 
@@ -40,7 +44,7 @@ void Clock::pause() {
 
 void Clock::setTime(double t) {
     if (m_running) {
-        m_origin = realTime() - t;
+        m_origin = readRealTime() - t;
     } else {
         m_held = t;
     }
@@ -52,7 +56,7 @@ void Clock::update() {
         return;
     }
     const double previous = m_now;
-    m_now = realTime() - m_origin;
+    m_now = readRealTime() - m_origin;
     m_delta = m_now - previous;
 }
 

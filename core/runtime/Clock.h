@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+// Where a clock reads real time, in seconds. Clocks read realTime() unless given another source;
+// the tests give one that they move by hand.
+class RealTimeSource {
+public:
+    virtual ~RealTimeSource() = default;
+    virtual double seconds() const = 0;
+};
+
 class Clock {
 public:
     constexpr Clock() = default;
@@ -19,6 +27,10 @@ public:
 
     void setFixedStep(bool on, double step);
 
+    // The source that start, setTime and update read from now on; nullptr goes back to realTime().
+    // The clock does not own it: it must outlive its use here.
+    void setRealTimeSource(const RealTimeSource* source) { m_source = source; }
+
     // The clock time every reader uses: now while running, held while stopped.
     double time() const { return m_running ? m_now : m_held; }
     // now minus the previous now, from the last real-time update.
@@ -26,6 +38,8 @@ public:
     bool fixedStep() const { return m_fixedStep; }
 
 private:
+    double readRealTime() const;
+
     int m_running {0};
     double m_origin {0};
     double m_held {0};
@@ -33,6 +47,7 @@ private:
     bool m_fixedStep {false};
     double m_step {0};
     double m_delta {0};
+    const RealTimeSource* m_source {nullptr};
 };
 
 // The process-wide clock. Constant-initialised, so it exists before any event target and is read

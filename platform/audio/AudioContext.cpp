@@ -14,7 +14,12 @@ AudioContext& AudioContext::shared() {
     return context;
 }
 
-AudioContext::AudioContext() : m_device(alcOpenDevice(nullptr)) {
+AudioContext::AudioContext() {
+    open();
+}
+
+void AudioContext::open() {
+    m_device.reset(alcOpenDevice(nullptr));
     if (!m_device) {
         return;
     }
@@ -27,10 +32,19 @@ AudioContext::AudioContext() : m_device(alcOpenDevice(nullptr)) {
     }
 }
 
-// The context goes before the device it was made on.
 AudioContext::~AudioContext() {
+    close();
+}
+
+// The context goes before the device it was made on.
+void AudioContext::close() {
     m_context.reset();
     m_device.reset();
+}
+
+void AudioContext::reopen() {
+    close();
+    open();
 }
 
 } // namespace platform::audio

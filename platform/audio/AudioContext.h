@@ -18,8 +18,15 @@ public:
 
     bool available() const { return m_context != nullptr; }
 
+    // Closes the device, which finishes what it has put out (a file writer's file is complete
+    // then); available() is false until reopen. Every player must be closed before.
+    void close();
+    // Closes the device when it is open and opens it anew, as on first use.
+    void reopen();
+
 private:
     AudioContext();
+    void open();
 
     struct DeviceCloser {
         void operator()(ALCdevice* device) const { alcCloseDevice(device); }

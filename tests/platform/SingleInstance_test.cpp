@@ -1,13 +1,12 @@
 #include "platform/SingleInstance.h"
 
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 using platform::SingleInstance;
 using Role = SingleInstance::Role;
@@ -32,8 +31,8 @@ TEST(SingleInstance, WhichStartsGoOnBesideWhichRunningCopy) {
         SingleInstance second(c.starting, dir.path().string());
         EXPECT_EQ(second.start(nullptr), c.goesOn);
         // The copy that claims a start is asked to come to the front.
-        for (int i = 0; i < 100 && raised == 0 && !c.goesOn; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!c.goesOn) {
+            testsupport::waitUntil([&] { return raised > 0; });
         }
         EXPECT_EQ(raised.load(), c.goesOn ? 0 : 1);
     }

@@ -1,5 +1,6 @@
 // Every event class of the catalogue: identity, hop budget, default receivers with the
 // registries filled and empty, copying, and the constructors that do more than store values.
+// What each class must be comes from ExpectedEvents.inc, written apart from the catalogue.
 
 #include "core/runtime/Clock.h"
 #include "core/events/Events.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -41,6 +43,41 @@ const std::vector<ClassCase>& allClasses() {
 #undef DEDU_EVENT
     };
     return cases;
+}
+
+// A class as the design lists it.
+struct ExpectedEvent {
+    int id;
+    const char* name;
+    std::int32_t hopBudget;
+    std::vector<std::string> receivers;
+};
+
+// The budget of an event whose constructor sets none.
+constexpr std::int32_t noBudget = 2147483647;
+
+const std::vector<ExpectedEvent>& expectedEvents() {
+    static const std::vector<ExpectedEvent> rows = {
+#include "core/events/ExpectedEvents.inc"
+    };
+    return rows;
+}
+
+const ExpectedEvent* expectedRow(int id) {
+    for (const ExpectedEvent& row : expectedEvents()) {
+        if (row.id == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The receivers that are slots of the root controller; every other one belongs to the game.
+bool isRootSlotName(const std::string& name) {
+    static const std::set<std::string> root = {"Wubker",          "LocalDb",           "GUIEventTarget",
+                                               "C3RIdazuHandler", "MultiplayerClient", "CurrentModule",
+                                               "Tutorial"};
+    return root.count(name) != 0;
 }
 
 const char* slotName(Receiver r) {
@@ -162,6 +199,38 @@ public:
 
 } // namespace
 
+TEST(EventClasses, ExpectedTableHasTheDesignedIds) {
+    // 137 classes with ids 0 to 192; these ids name none.
+    const std::set<int> gaps = {5,   12,  15,  19,  22,  70,  71,  74,  83,  84,  88,  89,  90,  91,
+                                94,  95,  96,  97,  98,  99,  100, 103, 104, 105, 106, 107, 108, 109,
+                                113, 116, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 130,
+                                131, 134, 135, 136, 137, 146, 147, 150, 154, 156, 175, 179, 180, 184};
+    std::set<int> wanted;
+    for (int id = 0; id <= 192; ++id) {
+        if (gaps.count(id) == 0) {
+            wanted.insert(id);
+        }
+    }
+    std::set<int> listed;
+    std::set<std::string> names;
+    for (const ExpectedEvent& row : expectedEvents()) {
+        EXPECT_TRUE(listed.insert(row.id).second) << "id " << row.id << " listed twice";
+        EXPECT_TRUE(names.insert(row.name).second) << row.name << " listed twice";
+    }
+    EXPECT_EQ(listed, wanted);
+    EXPECT_EQ(expectedEvents().size(), 137u);
+}
+
+// The tests below go through the catalogue's classes; this one finds the classes it lacks.
+TEST(EventClasses, EveryExpectedClassIsCatalogued) {
+    for (const ExpectedEvent& row : expectedEvents()) {
+        const EventInfo* info = findEventInfo(row.id);
+        ASSERT_NE(info, nullptr) << row.name << " is missing from the catalogue";
+        EXPECT_STREQ(info->name, row.name) << "id " << row.id;
+    }
+    EXPECT_EQ(eventCatalogue.size(), expectedEvents().size());
+}
+
 TEST(EventClasses, IdNameAndHopBudgetMatchTheirCatalogueRow) {
     EXPECT_EQ(eventCatalogue.size(), 137u);
     std::set<int> ids;
@@ -169,10 +238,14 @@ TEST(EventClasses, IdNameAndHopBudgetMatchTheirCatalogueRow) {
         const std::unique_ptr<Event> event = c.make();
         const EventInfo* info = findEventInfo(c.id);
         ASSERT_NE(info, nullptr) << c.name;
+        const ExpectedEvent* row = expectedRow(c.id);
+        ASSERT_NE(row, nullptr) << c.name;
         EXPECT_EQ(event->getId(), c.id) << c.name;
         EXPECT_STREQ(event->getName(), c.name);
+        EXPECT_STREQ(event->getName(), row->name);
         EXPECT_STREQ(info->name, c.name);
         EXPECT_EQ(event->hopBudget(), info->hopBudget) << c.name;
+        EXPECT_EQ(event->hopBudget(), row->hopBudget) << c.name;
         EXPECT_TRUE(ids.insert(event->getId()).second) << "id " << c.id << " repeats";
         EXPECT_GE(c.id, 0);
         EXPECT_LE(c.id, 192);
@@ -184,11 +257,9 @@ TEST(EventClasses, DefaultReceiversWithEveryRegistrySlotFilled) {
     RunningGame running;
     for (const ClassCase& c : allClasses()) {
         const std::unique_ptr<Event> event = c.make();
-        std::vector<std::string> expected;
-        for (const Receiver r : findEventInfo(c.id)->defaultReceivers()) {
-            expected.push_back(slotName(r));
-        }
-        EXPECT_EQ(targetNames(*event), expected) << c.name;
+        const ExpectedEvent* row = expectedRow(c.id);
+        ASSERT_NE(row, nullptr) << c.name;
+        EXPECT_EQ(targetNames(*event), row->receivers) << c.name;
     }
 }
 
@@ -197,10 +268,10 @@ TEST(EventClasses, DefaultReceiversWithTheRegistriesEmpty) {
     ASSERT_EQ(runningGame(), nullptr);
     for (const ClassCase& c : allClasses()) {
         const std::unique_ptr<Event> event = c.make();
-        std::size_t rootSlots = 0;
-        for (const Receiver r : findEventInfo(c.id)->defaultReceivers()) {
-            rootSlots += isGameSlot(r) ? 0 : 1;
-        }
+        const ExpectedEvent* row = expectedRow(c.id);
+        ASSERT_NE(row, nullptr) << c.name;
+        const auto rootSlots = static_cast<std::size_t>(
+            std::count_if(row->receivers.begin(), row->receivers.end(), isRootSlotName));
         // Each root slot leaves an empty entry; no game adds no game receivers at all.
         EXPECT_EQ(targetNames(*event), std::vector<std::string>(rootSlots, "<empty>")) << c.name;
     }

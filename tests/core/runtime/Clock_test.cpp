@@ -2,69 +2,135 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 namespace {
 
-void sleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
-}
+// Real time that moves only when the test moves it. It starts far from 0, so that a clock
+// that forgot its origin would show it.
+class FakeRealTime : public RealTimeSource {
+public:
+    double seconds() const override { return now; }
+    void advance(double s) { now += s; }
+    double now {1000.0};
+};
+
+// A clock on a fake real time.
+class ClockTest : public testing::Test {
+protected:
+    ClockTest() { clock.setRealTimeSource(&realTime); }
+    FakeRealTime realTime;
+    Clock clock;
+};
 
 } // namespace
 
-TEST(Clock, NewClockHoldsZeroUntilStarted) {
-    Clock clock;
+TEST_F(ClockTest, NewClockHoldsZeroUntilStarted) {
     EXPECT_EQ(clock.isRunning(), 0);
-    clock.update();
     EXPECT_EQ(clock.time(), 0.0);
+    clock.update();
+    EXPECT_EQ(clock.delta(), 1000.0); // now moved to the real time...
+    EXPECT_EQ(clock.time(), 0.0);     // ...but readers see the held time
+    EXPECT_EQ(clock.isRunning(), 0);
 }
 
-TEST(Clock, RunsPausesAndResumesWithoutAJump) {
-    Clock clock;
+TEST_F(ClockTest, RunsPausesAndResumesWithoutAJump) {
     clock.start();
-    sleepSeconds(0.05);
+    EXPECT_EQ(clock.isRunning(), 1);
+    realTime.advance(2);
     clock.update();
-    EXPECT_GE(clock.time(), 0.05);
-    EXPECT_LT(clock.time(), 0.5);
-    EXPECT_NEAR(clock.delta(), clock.time(), 1e-12);
+    EXPECT_DOUBLE_EQ(clock.time(), 2.0);
+    EXPECT_DOUBLE_EQ(clock.delta(), 2.0);
 
     clock.start(); // a second start changes nothing
+    realTime.advance(3);
     clock.update();
-    EXPECT_GE(clock.time(), 0.05);
+    EXPECT_DOUBLE_EQ(clock.time(), 5.0);
+    EXPECT_DOUBLE_EQ(clock.delta(), 3.0);
 
-    const double atPause = clock.time();
     clock.pause();
-    sleepSeconds(0.05);
+    EXPECT_EQ(clock.isRunning(), 0);
+    realTime.advance(40);
     clock.update();
-    EXPECT_EQ(clock.time(), atPause); // held while stopped
+    EXPECT_DOUBLE_EQ(clock.time(), 5.0); // held while stopped
+    clock.pause();                       // a second pause changes nothing
+    EXPECT_DOUBLE_EQ(clock.time(), 5.0);
+
     clock.start();
     clock.update();
-    EXPECT_GE(clock.time(), atPause);
-    EXPECT_LT(clock.time(), atPause + 0.04);
+    EXPECT_DOUBLE_EQ(clock.time(), 5.0); // the pause left no jump behind
+    realTime.advance(0.25);
+    clock.update();
+    EXPECT_DOUBLE_EQ(clock.time(), 5.25);
+    EXPECT_DOUBLE_EQ(clock.delta(), 0.25);
 }
 
-TEST(Clock, SetTimeWhileRunningAndStopped) {
-    Clock clock;
+TEST_F(ClockTest, SetTimeWhileRunningAndStopped) {
     clock.setTime(7);
     EXPECT_EQ(clock.time(), 7.0);
+    EXPECT_EQ(clock.isRunning(), 0);
+
     clock.start();
-    clock.setTime(100);
+    realTime.advance(1);
     clock.update();
-    EXPECT_NEAR(clock.time(), 100.0, 0.05);
+    EXPECT_DOUBLE_EQ(clock.time(), 8.0); // started from the held time
+    clock.setTime(100);
+    EXPECT_EQ(clock.isRunning(), 1);
+    clock.update();
+    EXPECT_DOUBLE_EQ(clock.time(), 100.0);
+    realTime.advance(0.5);
+    clock.update();
+    EXPECT_DOUBLE_EQ(clock.time(), 100.5);
+
     clock.reset(3);
     EXPECT_EQ(clock.isRunning(), 0);
     EXPECT_EQ(clock.time(), 3.0);
+    clock.start();
+    realTime.advance(1);
+    clock.update();
+    EXPECT_DOUBLE_EQ(clock.time(), 4.0);
 }
 
-TEST(Clock, FixedStepAddsExactlyTheStep) {
-    Clock clock;
+TEST_F(ClockTest, FixedStepAddsExactlyTheStep) {
     clock.start();
+    realTime.advance(1);
+    clock.update();
+    const double realDelta = clock.delta();
     clock.setFixedStep(true, 0.04);
+    EXPECT_TRUE(clock.fixedStep());
     double expected = 0;
     for (int i = 0; i < 25; ++i) {
+        realTime.advance(i % 2 == 0 ? 10.0 : 0.0);
         clock.update();
         expected += 0.04;
         EXPECT_EQ(clock.time(), expected);
     }
+    EXPECT_EQ(clock.delta(), realDelta); // left as the last real-time update made it
+}
+
+TEST(ClockRealTime, DefaultSourceIsTheMonotonicCounter) {
+    std::int64_t raw = 0;
+    const double first = realTime(&raw);
+    EXPECT_NEAR(first, static_cast<double>(raw) * 1e-9, 1e-6);
+    EXPECT_GE(realTime(), first);
+
+    // Without a source of its own a clock runs on that counter: started and updated at once,
+    // it reads a small non-negative time.
+    Clock clock;
+    clock.start();
+    clock.update();
+    EXPECT_GE(clock.time(), 0.0);
+    EXPECT_LT(clock.time(), 60.0);
+
+    FakeRealTime fake;
+    clock.setRealTimeSource(&fake);
+    clock.setTime(5);
+    fake.advance(1);
+    clock.update();
+    EXPECT_DOUBLE_EQ(clock.time(), 6.0);
+    clock.setRealTimeSource(nullptr);
+    clock.setTime(0);
+    clock.update();
+    EXPECT_GE(clock.time(), 0.0);
+    EXPECT_LT(clock.time(), 60.0);
 }

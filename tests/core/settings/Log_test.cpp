@@ -17,6 +17,9 @@ const std::string endMarker = " #####=====----____ End A Session ____----======#
 class LogTest : public testing::Test {
 protected:
     void SetUp() override {
+        // An earlier test of this program may have logged an error, which opened the error log
+        // in its own working folder; these tests start with the logs closed.
+        closeLogs();
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir.path());
     }

@@ -1,3 +1,6 @@
+// The table set: the schema of the demo installation and the name constants, each held against
+// ExpectedTables.inc, and against each other.
+
 #include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
 
@@ -6,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
 using testsupport::readFile;
@@ -16,6 +22,52 @@ namespace {
 // The demo installation's schema, in the repository's content folder.
 const std::filesystem::path installedSchema =
     (std::filesystem::path(DEDU_TEST_FIXTURES) / "../../../content/schema.ini").lexically_normal();
+
+// A table as the design lists it.
+struct ExpectedTable {
+    const char* table;
+    std::vector<std::string> columns;
+    std::set<std::string> alsoRead;
+};
+
+const std::vector<ExpectedTable> expectedTables = {
+#include "core/tables/ExpectedTables.inc"
+};
+
+const ExpectedTable* expectedTable(const std::string& name) {
+    for (const ExpectedTable& t : expectedTables) {
+        if (name == t.table) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+// The listed columns in their order, then the further columns read from the table, in any order.
+void expectColumnsOf(const ExpectedTable& want, const std::vector<std::string>& columns, const char* where) {
+    const std::size_t listed = want.columns.size();
+    ASSERT_EQ(columns.size(), listed + want.alsoRead.size()) << where << " " << want.table;
+    EXPECT_EQ(
+        std::vector<std::string>(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(listed)),
+        want.columns)
+        << where << " " << want.table;
+    EXPECT_EQ(std::set<std::string>(columns.begin() + static_cast<std::ptrdiff_t>(listed), columns.end()),
+              want.alsoRead)
+        << where << " " << want.table;
+}
+
+// The section names of a settings file, in file order.
+std::vector<std::string> sectionsOf(const std::filesystem::path& ini) {
+    std::vector<std::string> sections;
+    std::ifstream in(ini);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() > 2 && line.front() == '[') {
+            sections.push_back(line.substr(1, line.find(']') - 1));
+        }
+    }
+    return sections;
+}
 
 struct TableColumns {
     const char* table;
@@ -142,6 +194,43 @@ TEST(TableSet, SchemaDeclaresEveryTableWithItsConstantsInOrder) {
     ASSERT_EQ(serverTypes.columnCount(), 13);
     EXPECT_EQ(serverTypes.nameAt(0), "ATTRFNAME");
     EXPECT_EQ(serverTypes.nameAt(3), "TYPEID");
+}
+
+TEST(TableSet, ExpectedTablesAreTheDatabaseAndThePopUpTable) {
+    std::set<std::string> names;
+    for (const ExpectedTable& t : expectedTables) {
+        EXPECT_TRUE(names.insert(t.table).second) << t.table << " listed twice";
+    }
+    EXPECT_EQ(names.size(), 34u); // the database's 33 and new_PopData
+    EXPECT_EQ(names.count("new_PopData"), 1u);
+}
+
+TEST(TableSet, SchemaDeclaresTheExpectedTablesAndColumns) {
+    const testsupport::TempDir dir;
+    ASSERT_TRUE(std::filesystem::exists(installedSchema)) << installedSchema;
+    writeFile(dir.file("schema.ini"), readFile(installedSchema));
+    const std::vector<std::string> sections = sectionsOf(installedSchema);
+    EXPECT_EQ(std::set<std::string>(sections.begin(), sections.end()).size(), sections.size())
+        << "a table declared twice";
+    for (const std::string& section : sections) {
+        EXPECT_NE(expectedTable(section), nullptr) << "schema.ini declares the unknown table " << section;
+    }
+    for (const ExpectedTable& want : expectedTables) {
+        const DbTable t(want.table, dir.path().string());
+        std::vector<std::string> columns;
+        for (int i = 0; i < t.columnCount(); ++i) {
+            columns.push_back(t.nameAt(static_cast<std::size_t>(i)));
+        }
+        expectColumnsOf(want, columns, "schema.ini");
+    }
+}
+
+TEST(TableSet, ConstantsNameTheExpectedColumns) {
+    for (const auto& [table, columns] : tableSet) {
+        const ExpectedTable* want = expectedTable(table);
+        ASSERT_NE(want, nullptr) << "a constant names the unknown table " << table;
+        expectColumnsOf(*want, std::vector<std::string>(columns.begin(), columns.end()), "TableNames.h");
+    }
 }
 
 TEST(TableSet, DeduRecordWithEmptyCustodyKeepsTheColumn) {

@@ -7,13 +7,13 @@
 
 #include "support/MessageBoxAnswers.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -75,7 +75,7 @@ protected:
     std::filesystem::path startFolder;
     AlwaysCurrent context;
     int depth {24};
-    int raised {0};
+    std::atomic<int> raised {0}; // raised on the running copy's answering thread
     int mainFrames {0};
 };
 
@@ -110,9 +110,7 @@ TEST_F(AppStartupTest, SecondStartOfTheSameKindEndsAtOnceAndRaisesTheFirst) {
     EXPECT_FALSE(result.run);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(mainFrames, 1);
-    for (int i = 0; i < 100 && raised == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testsupport::waitUntil([&] { return raised > 0; });
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(readFile(log), logBefore);
 

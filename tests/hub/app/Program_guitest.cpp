@@ -1,6 +1,7 @@
 // The program itself, started as a user would, under the test's X server.
 
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -31,14 +31,7 @@ pid_t start(const std::filesystem::path& folder, const testsupport::TempDir& pro
 }
 
 bool waitForExit(pid_t pid, std::chrono::seconds limit, int& status) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return testsupport::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
 }
 
 } // namespace
@@ -53,25 +46,29 @@ TEST(Program, SecondHubStartEndsAtOnceWithoutLogging) {
 
     const pid_t first = start(work.path(), profile, runtime);
     // The first copy is up once it answers on its socket.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool up = false;
-    while (!up && std::chrono::steady_clock::now() < deadline) {
-        std::error_code notYet;
-        for (const auto& entry : std::filesystem::directory_iterator(runtime.path() / "dedu", notYet)) {
-            up = up || entry.path().extension() == ".sock";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool up = testsupport::waitUntil(
+        [&] {
+            std::error_code notYet;
+            for (const auto& entry : std::filesystem::directory_iterator(runtime.path() / "dedu", notYet)) {
+                if (entry.path().extension() == ".sock") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(60));
     ASSERT_TRUE(up) << "the first copy never came up";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::string logBefore = testsupport::readFile(work.path() / "ErrorLog.txt");
 
-    const pid_t second = start(work.path(), profile, runtime);
+    // The second copy works in a folder of its own, so that whatever the first one still logs
+    // while it starts cannot be taken for the second's: a start that ends at once opens no log.
+    const testsupport::TempDir secondWork;
+    const pid_t second = start(secondWork.path(), profile, runtime);
     int status = -1;
     EXPECT_TRUE(waitForExit(second, std::chrono::seconds(20), status));
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(testsupport::readFile(work.path() / "ErrorLog.txt"), logBefore);
+    EXPECT_FALSE(std::filesystem::exists(secondWork.path() / "ErrorLog.txt"));
+    EXPECT_FALSE(std::filesystem::exists(secondWork.path() / "myTraceFile.txt"));
 
     ::kill(first, SIGTERM);
     waitForExit(first, std::chrono::seconds(20), status);

@@ -9,6 +9,7 @@
 #include "engine/Dib.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempDir.h"
+#include "support/WxWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -17,10 +18,9 @@
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -44,13 +44,35 @@ public:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-// Lets the display and the event loop catch up.
-void settle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+using testsupport::waitUntilPumping;
+
+// Shows the frame and waits until it has painted itself once. (Reading the screen before the frame
+// is on it spoils later reads, so this waits for the frame's own paint, not for pixels.)
+void showAndWaitForPaint(CMainFrame& frame) {
+    auto painted = std::make_shared<bool>(false);
+    frame.Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
+        *painted = true;
+        event.Skip(); // the frame's own handler paints
+    });
+    frame.Show();
+    EXPECT_TRUE(waitUntilPumping([&] { return *painted; })) << "the frame never painted";
+}
+
+// Whether the screen shows the frame's own picture at a point of the frame.
+bool screenShowsBackground(CMainFrame& frame, const wxPoint& at) {
+    const wxImage background = frame.background().ConvertToImage();
+    wxScreenDC screen;
+    wxColour shown;
+    const wxPoint onScreen = frame.GetScreenPosition() + at;
+    screen.GetPixel(onScreen.x, onScreen.y, &shown);
+    return shown == wxColour(background.GetRed(at.x, at.y), background.GetGreen(at.x, at.y),
+                             background.GetBlue(at.x, at.y));
+}
+
+// Moves the pointer through the X server and waits until it is there.
+void movePointer(wxUIActionSimulator& simulator, const wxPoint& to) {
+    simulator.MouseMove(to);
+    EXPECT_TRUE(waitUntilPumping([&] { return wxGetMousePosition() == to; })) << "the pointer never arrived";
 }
 
 // Stands in for the GUI event target: answers CreateButtonsEv as it will and notes the
@@ -109,7 +131,7 @@ protected:
     ~MainFrameTest() override {
         if (frame != nullptr) {
             frame->Destroy();
-            settle(2);
+            EXPECT_TRUE(waitUntilPumping([this] { return !wxPendingDelete.Member(frame); }));
         }
         root.reset();
         guiDouble = nullptr;
@@ -182,8 +204,11 @@ TEST_F(MainFrameTest, DemoSkinMakesAShapedFrameWhoseButtonsReportPresses) {
     CMainFrame& main = makeFrame(skinFile);
     ASSERT_TRUE(answers.asked().empty()) << answers.asked().front().text;
     main.Move(40, 30);
-    main.Show();
-    settle();
+    showAndWaitForPaint(main);
+    // On the screen once it shows the picture inside the shape and something else in the cut corner.
+    waitUntilPumping([&] {
+        return screenShowsBackground(main, wxPoint(400, 300)) && !screenShowsBackground(main, wxPoint(2, 2));
+    });
 
     EXPECT_EQ(main.GetSize(), wxSize(800, 600));
     ASSERT_NE(main.findButton("BUTTON_EXIT"), nullptr);
@@ -211,16 +236,17 @@ TEST_F(MainFrameTest, DemoSkinMakesAShapedFrameWhoseButtonsReportPresses) {
     SkinButton* site = main.findButton("BUTTON_SITE");
     ASSERT_NE(site, nullptr);
     wxUIActionSimulator simulator;
-    simulator.MouseMove(site->GetScreenRect().GetPosition() + wxPoint(20, 20));
-    settle(5);
+    movePointer(simulator, site->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    waitUntilPumping([&] { return site->shownState() == HoverBitmapButton::hoverState; });
     EXPECT_EQ(site->shownState(), HoverBitmapButton::hoverState);
     simulator.MouseClick();
-    settle(5);
+    waitUntilPumping([&] { return !guiDouble->pressed.empty(); });
     EXPECT_EQ(guiDouble->pressed, (std::vector<std::string> {"BUTTON_SITE"}));
 
     // The screenshot of the frame, with the area outside its shape transparent.
-    simulator.MouseMove(origin + wxPoint(400, 300));
-    settle(10);
+    movePointer(simulator, origin + wxPoint(400, 300));
+    waitUntilPumping([&] { return site->shownState() == HoverBitmapButton::normalState; });
+    testsupport::pumpEvents();
     wxBitmap shot(800, 600, 24);
     {
         wxMemoryDC memory(shot);
@@ -240,18 +266,17 @@ TEST_F(MainFrameTest, DemoSkinMakesAShapedFrameWhoseButtonsReportPresses) {
 TEST_F(MainFrameTest, DraggingMovesTheFrameByThePointerDistance) {
     CMainFrame& main = makeFrame(copyDemoSkin());
     main.Move(100, 80);
-    main.Show();
-    settle();
+    showAndWaitForPaint(main);
     const wxPoint start = main.GetPosition();
     wxUIActionSimulator simulator;
-    simulator.MouseMove(main.GetScreenPosition() + wxPoint(200, 520));
-    settle(3);
+    movePointer(simulator, main.GetScreenPosition() + wxPoint(200, 520));
     simulator.MouseDown();
-    settle(3);
-    simulator.MouseMove(main.GetScreenPosition() + wxPoint(205, 523));
-    settle(3);
+    waitUntilPumping([&] { return main.HasCapture(); });
+    const wxPoint to = main.GetScreenPosition() + wxPoint(205, 523);
+    simulator.MouseMove(to);
+    waitUntilPumping([&] { return main.GetPosition() == start + wxPoint(5, 3); });
     simulator.MouseUp();
-    settle(5);
+    waitUntilPumping([&] { return !main.HasCapture(); });
     EXPECT_EQ(main.GetPosition(), start + wxPoint(5, 3));
     EXPECT_FALSE(main.HasCapture());
 }

@@ -1,29 +1,38 @@
 // Plays generated sounds through OpenAL's wave writer and finds them again in the file it
-// writes. main chooses that writer before anything opens the device.
+// writes. main chooses that writer before anything opens the device; each test opens the device
+// anew, so that the writer starts its file afresh, and closes it before reading what it wrote.
 
+#include "platform/audio/AudioContext.h"
 #include "platform/audio/MediaPlayer.h"
 
 #include "SoundFixtures.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
 using namespace soundfixtures;
+using platform::audio::AudioContext;
 using platform::audio::MediaPlayer;
 using testsupport::readFile;
 using testsupport::TempDir;
 using testsupport::writeFile;
+using Instant = std::chrono::steady_clock::time_point;
 
 namespace {
 
 constexpr int outputRate = 22050;
 // Samples louder than this count as sound; the tones are far above it, dither and silence below.
 constexpr double loudThreshold = 0.02;
+// How far the writer must have gone past a moment before everything up to it is surely in its
+// file: more than one of its mixing periods.
+constexpr double writerMargin = 0.1;
 
 std::unique_ptr<TempDir> outputDir;
 
@@ -31,29 +40,88 @@ std::string outputPath() {
     return outputDir->file("out.wav");
 }
 
-// The device's samples so far as -1..1 values. The writer fixes the RIFF sizes only when the
-// device closes, so the data runs to the end of the file whatever its header says.
-std::vector<double> deviceOutput() {
-    const std::string bytes = readFile(outputPath());
-    const auto format = bytes.find("fmt ");
+// Where the samples start in the writer's file, or npos while its header is not there yet.
+std::size_t dataStart(const std::string& bytes) {
     const auto data = bytes.find("data");
-    EXPECT_NE(format, std::string::npos);
-    EXPECT_NE(data, std::string::npos);
-    std::vector<double> samples;
-    if (format == std::string::npos || data == std::string::npos) {
+    return data == std::string::npos ? data : data + 8;
+}
+
+// The device of one test: opened at its start, closed before its output is read.
+class MediaPlayerOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove(outputPath());
+        m_opening = std::chrono::steady_clock::now();
+        AudioContext::shared().reopen();
+        ASSERT_TRUE(AudioContext::shared().available());
+    }
+    void TearDown() override { AudioContext::shared().close(); }
+
+    // Waits until the writer has put out what the device mixed up to the moment and a little
+    // more. It mixes in step with real time from a moment after m_opening, so a file holding
+    // that many seconds' samples holds all of them.
+    void waitForWriterPast(Instant moment) const {
+        const double seconds = std::chrono::duration<double>(moment - m_opening).count() + writerMargin;
+        const auto wanted = static_cast<std::size_t>(seconds * outputRate);
+        const bool caughtUp = testsupport::waitUntil([&] {
+            std::error_code notYet;
+            if (std::filesystem::file_size(outputPath(), notYet) < 2 * wanted || notYet) {
+                return false;
+            }
+            const std::string bytes = readFile(outputPath());
+            const std::size_t start = dataStart(bytes);
+            return start != std::string::npos && start <= bytes.size() &&
+                   (bytes.size() - start) / 2 >= wanted;
+        });
+        EXPECT_TRUE(caughtUp) << "the writer never reached " << seconds << " s";
+    }
+
+    // The device's samples as -1..1 values. Closes the device, which gives the file its final
+    // sizes; the samples run to the end of the file.
+    std::vector<double> deviceOutput() const {
+        AudioContext::shared().close();
+        const std::string bytes = readFile(outputPath());
+        const auto format = bytes.find("fmt ");
+        const auto data = bytes.find("data");
+        EXPECT_NE(format, std::string::npos);
+        EXPECT_NE(data, std::string::npos);
+        std::vector<double> samples;
+        if (format == std::string::npos || data == std::string::npos) {
+            return samples;
+        }
+        auto le16 = [&](std::size_t at) {
+            return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                             (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+        };
+        EXPECT_EQ(le16(format + 10), 1);  // channels
+        EXPECT_EQ(le16(format + 22), 16); // bits
+        for (std::size_t at = data + 8; at + 1 < bytes.size(); at += 2) {
+            samples.push_back(le16(at) / 32768.0);
+        }
         return samples;
     }
-    auto le16 = [&](std::size_t at) {
-        return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                         (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
-    };
-    EXPECT_EQ(le16(format + 10), 1);  // channels
-    EXPECT_EQ(le16(format + 22), 16); // bits
-    for (std::size_t at = data + 8; at + 1 < bytes.size(); at += 2) {
-        samples.push_back(le16(at) / 32768.0);
+
+    // Plays the file to its end and waits until the writer has put out what followed.
+    void playToEnd(MediaPlayer& player) const {
+        int ends = 0;
+        player.setEndNotice([&] { ++ends; });
+        player.playFrom(0);
+        EXPECT_TRUE(player.isPlaying());
+        testsupport::waitUntil([&] {
+            player.poll();
+            return ends > 0;
+        });
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_EQ(player.position(), player.length());
+        player.poll();
+        EXPECT_EQ(ends, 1);
+        waitForWriterPast(std::chrono::steady_clock::now());
     }
-    return samples;
-}
+
+private:
+    Instant m_opening;
+};
 
 // The loud stretches of a signal, each as its samples; gaps shorter than gapSamples are bridged.
 std::vector<std::vector<double>> loudRuns(const std::vector<double>& signal) {
@@ -80,25 +148,6 @@ std::vector<std::vector<double>> loudRuns(const std::vector<double>& signal) {
     return runs;
 }
 
-// Plays the file to its end and waits until the writer has flushed what followed.
-void playToEnd(MediaPlayer& player) {
-    int ends = 0;
-    player.setEndNotice([&] { ++ends; });
-    player.playFrom(0);
-    EXPECT_TRUE(player.isPlaying());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ends == 0 && std::chrono::steady_clock::now() < deadline) {
-        player.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(player.position(), player.length());
-    player.poll();
-    EXPECT_EQ(ends, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-}
-
 void expectTone(const std::vector<double>& run, double frequency, double seconds, const std::string& what) {
     EXPECT_NEAR(static_cast<double>(run.size()) / outputRate, seconds, 0.03) << what;
     const double wanted = toneEnergy(run, frequency, outputRate);
@@ -107,7 +156,7 @@ void expectTone(const std::vector<double>& run, double frequency, double seconds
     }
 }
 
-TEST(MediaPlayerOutput, PlaysEveryWaveLayoutAtItsPitchAndLength) {
+TEST_F(MediaPlayerOutput, PlaysEveryWaveLayoutAtItsPitchAndLength) {
     struct Case {
         int channels;
         int bits;
@@ -132,7 +181,7 @@ TEST(MediaPlayerOutput, PlaysEveryWaveLayoutAtItsPitchAndLength) {
     }
 }
 
-TEST(MediaPlayerOutput, VolumeScalesTheLoudness) {
+TEST_F(MediaPlayerOutput, VolumeScalesTheLoudness) {
     TempDir dir;
     writeFile(dir.file("tone.wav"), waveFile(sine(500, 22050, 0.3, 0.8), 1, 16, 22050));
     MediaPlayer player;
@@ -147,7 +196,7 @@ TEST(MediaPlayerOutput, VolumeScalesTheLoudness) {
     EXPECT_NEAR(rms(runs[1]) / rms(runs[0]), 0.25, 0.03);
 }
 
-TEST(MediaPlayerOutput, StopKeepsThePositionAndPlayGoesOn) {
+TEST_F(MediaPlayerOutput, StopKeepsThePositionAndPlayGoesOn) {
     TempDir dir;
     writeFile(dir.file("tone.wav"), waveFile(sine(500, 22050, 0.6, 0.5), 1, 16, 22050));
     MediaPlayer player;
@@ -165,13 +214,12 @@ TEST(MediaPlayerOutput, StopKeepsThePositionAndPlayGoesOn) {
     int ends = 0;
     player.setEndNotice([&] { ++ends; });
     player.play();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ends == 0 && std::chrono::steady_clock::now() < deadline) {
+    testsupport::waitUntil([&] {
         player.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return ends > 0;
+    });
     EXPECT_EQ(ends, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    waitForWriterPast(std::chrono::steady_clock::now());
     player.close();
 
     // Both parts together are the whole tone once; the stop made a gap between them.
@@ -180,7 +228,7 @@ TEST(MediaPlayerOutput, StopKeepsThePositionAndPlayGoesOn) {
     EXPECT_NEAR(static_cast<double>(runs[0].size() + runs[1].size()) / outputRate, 0.6, 0.04);
 }
 
-TEST(MediaPlayerOutput, RepeatPlaysUntilStoppedWithoutEndNotice) {
+TEST_F(MediaPlayerOutput, RepeatPlaysUntilStoppedWithoutEndNotice) {
     TempDir dir;
     writeFile(dir.file("tone.wav"), waveFile(sine(500, 22050, 0.1, 0.5), 1, 16, 22050));
     MediaPlayer player;
@@ -198,8 +246,9 @@ TEST(MediaPlayerOutput, RepeatPlaysUntilStoppedWithoutEndNotice) {
     EXPECT_EQ(ends, 0);
     EXPECT_LT(player.position(), player.length());
     player.stop();
-    const std::chrono::duration<double> played = std::chrono::steady_clock::now() - start;
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const Instant stopped = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> played = stopped - start;
+    waitForWriterPast(stopped);
     player.close();
 
     const auto runs = loudRuns(deviceOutput());
@@ -210,7 +259,7 @@ TEST(MediaPlayerOutput, RepeatPlaysUntilStoppedWithoutEndNotice) {
 }
 
 #ifdef DEDU_HAVE_LAME
-TEST(MediaPlayerOutput, PlaysAnMp3File) {
+TEST_F(MediaPlayerOutput, PlaysAnMp3File) {
     TempDir dir;
     writeFile(dir.file("Music.MP3"), mp3File(sine(440, 22050, 0.5, 0.5), 22050));
     MediaPlayer player;

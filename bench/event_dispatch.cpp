@@ -4,7 +4,7 @@
 #include "BenchRatio.h"
 
 #include "core/events/Event.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 // The event target that keeps the local catalogue tables (DEDU, WUBTYPES, SERIES, POPDATA) in step
 // with the collection, and announces the catalogue from them at start-up. It changes tables only.
 
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 
 #include <string>
 #include <vector>

@@ -14,7 +14,6 @@
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/WubType.h"
-#include "core/catalogue/Wubker.h"
 #include "core/archive/ZipArchive.h"
 
 #include "platform/CodeSignature.h"
@@ -129,10 +128,10 @@ int leadingNumber(const std::string& text) {
 
 } // namespace
 
-PackageInstaller::PackageInstaller(Wubker& catalogue) : m_catalogue(catalogue) {}
+PackageInstaller::PackageInstaller(EventTarget& sender) : m_sender(sender) {}
 
 void PackageInstaller::send(Event& event) {
-    sendFromRoot(m_catalogue, event);
+    sendFromRoot(m_sender, event);
 }
 
 void PackageInstaller::installPackage(const std::string& packagePath) {
@@ -302,7 +301,6 @@ void PackageInstaller::packWubForExchange(ExchangeDeduEv& event) {
     if (wub == nullptr || wub->type() == nullptr) {
         return;
     }
-    const std::string id = wub->getId();
     const std::string folder = wub->type()->getFolder();
     const std::string package = join(folder, exchangePackageName);
     std::error_code error;
@@ -318,14 +316,6 @@ void PackageInstaller::packWubForExchange(ExchangeDeduEv& event) {
     files.push_back(wub->filePath());
     zipFiles(files, package);
     event.packagePath = package;
-
-    if (event.lastOfType == 0) {
-        m_catalogue.removeWubFromSeries(*wub);
-    } else {
-        wub->becomeMissing();
-    }
     const auto size = fs::file_size(onDisk(package), error);
     event.byteLength = error ? 0 : static_cast<std::int32_t>(size);
-    // The id read before the character became a placeholder, which has none.
-    m_catalogue.forgetId(id);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Installs character packages into the installation folder and packs a leaving character for an
 // exchange. Owned by the catalogue owner Wubker, to which the package events are addressed; the
-// events it raises start from there.
+// events it raises start from its sender, that owner.
 
 #include <string>
 
 class AddWUBEv;
 class Event;
 class ExchangeDeduEv;
-class Wubker;
+class EventTarget;
 
 class PackageInstaller {
 public:
@@ -22,7 +22,7 @@ public:
     // The system's file-not-found code, which a package without a descriptor reports.
     static constexpr int fileNotFoundCode = 2;
 
-    explicit PackageInstaller(Wubker& catalogue);
+    explicit PackageInstaller(EventTarget& sender);
 
     // Unpacks a character package into a fresh temporary folder, installs its series packages,
     // sends AddWUBEv for its first descriptor, runs its update library when signed, and removes
@@ -35,7 +35,7 @@ public:
     // Unpacks a series package into the installation folder and deletes it.
     void installSeriesPackage(const std::string& packagePath);
     // Zips the files of the character's type folder and its descriptor into "temp.wbp" of that
-    // folder and takes the character out of the catalogue.
+    // folder; the event gets the package's path and length.
     void packWubForExchange(ExchangeDeduEv& event);
 
     // For a taken descriptor name in folder: base.N.WUB with N one above the highest number
@@ -47,5 +47,5 @@ private:
     // Hands a new event to the root controller, which delivers it through the whole tree.
     void send(Event& event);
 
-    Wubker& m_catalogue;
+    EventTarget& m_sender;
 };

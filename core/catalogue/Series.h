@@ -3,7 +3,7 @@
 // in the order they arrived.
 
 #include "core/tables/DbTable.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "core/math/Angle.h"
 #include "core/tables/DbTable.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/catalogue/GamePicture.h"
 #include "core/math/Vec3d.h"
 #include "core/catalogue/WubModel.h"

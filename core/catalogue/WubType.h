@@ -3,7 +3,7 @@
 // (a placeholder when none), and the presentation settings of its attribute file ([WubData]).
 
 #include "core/tables/DbTable.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/catalogue/TypeTextures.h"
 #include "core/math/Vec3d.h"
 

@@ -69,7 +69,19 @@ void Wubker::onOpenSeriesPackageEv(OpenSeriesPackageEv& event) {
 }
 
 void Wubker::onExchangeDeduEv(ExchangeDeduEv& event) {
+    Wub* wub = event.wub;
+    if (wub == nullptr || wub->type() == nullptr) {
+        return;
+    }
+    // The id is read before the character may become a placeholder, which has none.
+    const std::string id = wub->getId();
     m_installer.packWubForExchange(event);
+    if (event.lastOfType == 0) {
+        removeWubFromSeries(*wub);
+    } else {
+        wub->becomeMissing();
+    }
+    forgetId(id);
 }
 
 void Wubker::send(Event& event) {

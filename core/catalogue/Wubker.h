@@ -3,7 +3,7 @@
 // characters) and the ids of the characters created so far. The package events addressed to it
 // are carried out by the package installer it owns.
 
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/catalogue/PackageInstaller.h"
 
 #include <map>
@@ -62,7 +62,6 @@ public:
     // Takes an id out of the allocated ones (logged when it was not there).
     void forgetId(const std::string& id);
 
-    PackageInstaller& installer() { return m_installer; }
 
 private:
     void onAllocWUBEv(AllocWUBEv& event);

@@ -1,6 +1,6 @@
 #include "core/events/Event.h"
 
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/settings/Log.h"
 
 TargetLink::TargetLink(EventTarget* target) {

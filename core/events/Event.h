@@ -40,10 +40,12 @@ private:
     std::uint64_t m_gameSerial {0};
 };
 
-// The target in a registry slot now (a root slot, or a slot of the running game), or nullptr.
-// Defined with the registries.
+// The registries the receivers are looked up in, defined with the root controller and the running
+// game: the target in a slot now, or nullptr; and the serial of the running game (0 while none
+// runs), which is safe to read from any thread.
 EventTarget* resolveRootSlot(Receiver slot);
 EventTarget* resolveGameSlot(Receiver slot, std::uint64_t gameSerial);
+std::uint64_t runningGameSerial();
 
 class Event : public Serializer {
 public:

@@ -1,8 +1,5 @@
 #include "core/events/EventCatalogue.h"
 
-#include "core/runtime/GameRegistry.h"
-#include "core/runtime/GlobalControl.h"
-
 void applyCatalogueDefaults(Event& event, const EventInfo& info) {
     event.setHopBudget(info.hopBudget);
     // Slots are only recorded here and looked up at delivery: an event may be built on a worker
@@ -15,17 +12,4 @@ void applyCatalogueDefaults(Event& event, const EventInfo& info) {
             event.addTarget(TargetLink::gameSlot(slot, game));
         }
     }
-}
-
-EventTarget* resolveRootSlot(Receiver slot) {
-    const GlobalControl* root = GlobalControl::current();
-    return root != nullptr ? root->slot(slot) : nullptr;
-}
-
-EventTarget* resolveGameSlot(Receiver slot, std::uint64_t gameSerial) {
-    GameRegistry* game = runningGame();
-    if (game == nullptr || runningGameSerial() != gameSerial) {
-        return nullptr;
-    }
-    return game->gameSlot(slot);
 }

@@ -22,3 +22,11 @@ void setRunningGame(GameRegistry* game) {
 std::uint64_t runningGameSerial() {
     return g_runningSerial.load(std::memory_order_acquire);
 }
+
+EventTarget* resolveGameSlot(Receiver slot, std::uint64_t gameSerial) {
+    GameRegistry* game = runningGame();
+    if (game == nullptr || runningGameSerial() != gameSerial) {
+        return nullptr;
+    }
+    return game->gameSlot(slot);
+}

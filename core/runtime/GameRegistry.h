@@ -4,7 +4,8 @@
 // At most one game runs; each game that starts gets a new serial number, so an event posted for
 // one game is never delivered to a later one.
 
-#include "core/events/EventCatalogue.h"
+#include "core/events/Event.h"
+#include "core/events/Receiver.h"
 #include "core/events/Forward.h"
 #include "core/math/Vec3d.h"
 
@@ -47,5 +48,4 @@ public:
 // The running game, or nullptr. Set and cleared on the user-interface thread by the game itself.
 GameRegistry* runningGame();
 void setRunningGame(GameRegistry* game);
-// The serial of the running game (0 while none runs); safe to read from any thread.
-std::uint64_t runningGameSerial();
+

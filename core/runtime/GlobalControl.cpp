@@ -80,6 +80,11 @@ GlobalControl* GlobalControl::current() {
     return g_globalControl;
 }
 
+EventTarget* resolveRootSlot(Receiver slot) {
+    const GlobalControl* root = GlobalControl::current();
+    return root != nullptr ? root->slot(slot) : nullptr;
+}
+
 void GlobalControl::execEvent(Event& event) {
     try {
         EventTarget::execEvent(event);

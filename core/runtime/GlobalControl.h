@@ -4,7 +4,7 @@
 // Worker threads hand events over through postFromWorker (or addTimer), never delivering them.
 
 #include "core/events/EventCatalogue.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/catalogue/Wubker.h"
 #include "platform/Profile.h"
 

@@ -2,7 +2,7 @@
 // The base of every hub module: an event target with a module name and type, the language
 // prefix of its pages and the origin of its skin buttons, read from the skin file.
 
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/settings/IniFile.h"
 
 #include <string>

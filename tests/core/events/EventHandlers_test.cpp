@@ -2,7 +2,7 @@
 // delivery, and never two for one id.
 
 #include "core/events/CatalogueEvents.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/events/HubEvents.h"
 
 #include <gtest/gtest.h>

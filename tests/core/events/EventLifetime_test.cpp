@@ -3,7 +3,7 @@
 // sanitizer build.
 
 #include "core/runtime/Clock.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/GlobalControl.h"
 

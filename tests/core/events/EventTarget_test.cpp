@@ -1,5 +1,5 @@
 #include "core/runtime/Clock.h"
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/runtime/EventTarget.h"
+#include "core/events/EventTarget.h"
 
 #include "core/runtime/Clock.h"
 

@@ -1,11 +1,11 @@
 #include "hub/app/CQuorvanaApp.h"
 
-#include "hub/frame/CMainFrame.h"
 #include "hub/app/CSplashScreenEx.h"
+#include "hub/frame/CMainFrame.h"
 
-#include "core/settings/Log.h"
 #include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/Wubker.h"
+#include "core/settings/Log.h"
 #include "engine/EngineWubGraphics.h"
 #include "platform/CodeSignature.h"
 #include "platform/FileSystem.h"
@@ -199,8 +199,9 @@ void CQuorvanaApp::endWith(int exitCode) {
     });
 }
 
-bool CQuorvanaApp::createMainFrame(GlobalControl&) {
-    m_frame = new CMainFrame(); // owned by the toolkit's window list, destroyed on close
+bool CQuorvanaApp::createMainFrame(GlobalControl& root) {
+    // Owned by the toolkit's window list, destroyed on close; its modules get the same context.
+    m_frame = new CMainFrame(ModuleContext::fromRoot(root));
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_frame) {
             m_frame = nullptr;

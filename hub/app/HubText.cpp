@@ -1,30 +1,9 @@
 #include "hub/app/HubText.h"
 
-#include "core/runtime/GlobalControl.h"
-
 #include <map>
-#include <utility>
 
-namespace {
-
-HubText::Lookup& lookup() {
-    static HubText::Lookup installed;
-    return installed;
-}
-
-} // namespace
-
-HubText::Lookup HubText::setLookup(Lookup replacement) {
-    return std::exchange(lookup(), std::move(replacement));
-}
-
-std::string HubText::get(const std::string& id) {
-    std::string text;
-    if (lookup()) {
-        text = lookup()(id);
-    } else if (const GlobalControl* root = GlobalControl::current()) {
-        text = root->getText(id);
-    }
+std::string HubText::get(const std::string& id, const Lookup& lookup) {
+    const std::string text = lookup ? lookup(id) : std::string();
     return text.empty() ? english(id) : text;
 }
 

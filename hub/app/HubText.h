@@ -1,6 +1,6 @@
 #pragma once
-// Localized texts of the hub by id, from the root controller's text table (or a lookup installed
-// in its place); an id the table leaves empty gets its English text below.
+// Localized texts of the hub by id, from a text lookup (the root controller's text table, handed
+// over in the module context); an id the lookup leaves empty gets its English text below.
 
 #include <functional>
 #include <string>
@@ -16,10 +16,8 @@ public:
     static constexpr const char* regionRefused = "REGIONREFUSED";
     static constexpr const char* regionErrorCaption = "REGIONERRORCAPTION";
 
-    // Replaces the lookup and returns the previous one; an empty lookup leaves only the
-    // English texts.
-    static Lookup setLookup(Lookup lookup);
-    static std::string get(const std::string& id);
+    // The lookup's text, or the English one where the lookup has none (or there is no lookup).
+    static std::string get(const std::string& id, const Lookup& lookup);
     // The English text of an id, or empty.
     static std::string english(const std::string& id);
 };

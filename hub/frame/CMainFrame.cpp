@@ -1,14 +1,14 @@
 #include "hub/frame/CMainFrame.h"
 
 #include "hub/app/HubText.h"
-#include "hub/modules/ModuleRegistry.h"
 #include "hub/frame/SkinButton.h"
 #include "hub/frame/SkinFile.h"
 #include "hub/frame/SkinPicture.h"
+#include "hub/modules/ModuleRegistry.h"
 
-#include "core/settings/Exception.h"
-#include "core/runtime/GlobalControl.h"
 #include "core/events/HubEvents.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
 #include "core/settings/Log.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -29,10 +29,10 @@ bool isFile(const std::string& path) {
 
 } // namespace
 
-CMainFrame::CMainFrame(wxWindow* parent, ModuleRegistry* modules)
+CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* modules)
     : wxFrame(parent, wxID_ANY, "Dedu", wxDefaultPosition, wxDefaultSize,
               wxBORDER_NONE | wxFRAME_SHAPED | wxMINIMIZE_BOX | wxCLIP_CHILDREN),
-      m_modules(modules != nullptr ? modules : &ModuleRegistry::instance()) {
+      m_context(std::move(context)), m_modules(modules != nullptr ? modules : &ModuleRegistry::instance()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CMainFrame::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CMainFrame::onLeftDown, this);
@@ -48,8 +48,11 @@ CMainFrame::~CMainFrame() {
     if (HasCapture()) {
         ReleaseMouse();
     }
-    GlobalControl* root = GlobalControl::current();
-    if (root != nullptr && m_activeModule && root->currentModule() == m_activeModule.get()) {
+    // The toolkit deletes a destroyed frame later, at program end after the root is gone: only
+    // a root that still exists may be told.
+    GlobalControl* root = m_context.root;
+    if (root != nullptr && root == GlobalControl::current() && m_activeModule &&
+        root->currentModule() == m_activeModule.get()) {
         root->setActiveModule(nullptr);
     }
     m_activeModule.reset();
@@ -57,18 +60,11 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::runCreation() {
-    GlobalControl* root = GlobalControl::current();
-    m_popupMenuId = root != nullptr && root->isHebrew() ? hebrewPopupMenuId : popupMenuId;
+    m_popupMenuId = m_context.isHebrew() ? hebrewPopupMenuId : popupMenuId;
     try {
-        std::string skinFile;
-        std::string starter = "Album";
-        if (root != nullptr) {
-            skinFile = root->getProfileString(platform::Profile::installUS, "SkinFullFileName", "");
-            starter = root->getProfileString(platform::Profile::installUS, "starterModule", "Album");
-        }
-        loadModule(starter);
-        if (!skinFile.empty()) {
-            setSkinFileName(skinFile);
+        loadModule(m_context.starterModule);
+        if (!m_context.skinFile.empty()) {
+            setSkinFileName(m_context.skinFile);
             loadSkin("Main", false, true);
         }
     } catch (const Exception& error) {
@@ -138,10 +134,11 @@ void CMainFrame::makeRegion(const platform::gfx::Image& mask) {
     }
     // A mask without a single pixel of window would leave nothing to see or to click.
     if (runs.empty()) {
-        platform::messageBox(HubText::get(HubText::regionFromPictureFailed),
-                             HubText::get(HubText::regionErrorCaption));
+        platform::messageBox(HubText::get(HubText::regionFromPictureFailed, m_context.getText),
+                             HubText::get(HubText::regionErrorCaption, m_context.getText));
     } else if (!SetShape(region)) {
-        platform::messageBox(HubText::get(HubText::regionRefused), HubText::get(HubText::regionErrorCaption));
+        platform::messageBox(HubText::get(HubText::regionRefused, m_context.getText),
+                             HubText::get(HubText::regionErrorCaption, m_context.getText));
     } else {
         m_region = region;
     }
@@ -224,13 +221,13 @@ void CMainFrame::loadModule(const std::string& name) {
         if (album) {
             traceLine("CMainFrame::loadModule");
         }
-        GlobalControl* root = GlobalControl::current();
+        GlobalControl* root = m_context.root;
         // The root must not name the old module once it is gone.
         if (root != nullptr && m_activeModule && root->currentModule() == m_activeModule.get()) {
             root->setActiveModule(nullptr);
         }
         m_activeModule.reset();
-        m_activeModule = m_modules->create(name);
+        m_activeModule = m_modules->create(name, m_context);
         if (m_activeModule) {
             m_activeModule->createWindow(*this);
             if (root != nullptr) {
@@ -254,7 +251,7 @@ void CMainFrame::activateModuleSkin(const std::string& prefix, bool restoreState
     m_activeModule->createButtons(prefix, settingsFile, restoreStates);
     m_buttonOrigin = wxPoint(0, 0);
     m_activeModule->createClient(prefix, IniFile(settingsFile), restoreStates);
-    if (GlobalControl* root = GlobalControl::current()) {
+    if (GlobalControl* root = m_context.root) {
         LoadModuleEv loaded(m_activeModule->moduleName());
         root->execEvent(loaded);
     }
@@ -270,7 +267,7 @@ void CMainFrame::PressButton(int listPosition) {
     if (m_exitOnly && name != exitButton) {
         return;
     }
-    if (GlobalControl* root = GlobalControl::current()) {
+    if (GlobalControl* root = m_context.root) {
         ButtonPressedEv pressed(name);
         root->execEvent(pressed);
     }
@@ -341,8 +338,8 @@ void CMainFrame::onPaint(wxPaintEvent&) {
 }
 
 void CMainFrame::drawReport(wxDC& dc) {
-    m_reportText =
-        reportTextFor(m_collectionCounter ? m_collectionCounter() : 0, HubText::get(HubText::wubsNumber));
+    m_reportText = reportTextFor(m_collectionCounter ? m_collectionCounter() : 0,
+                                 HubText::get(HubText::wubsNumber, m_context.getText));
     const wxFont font(
         wxFontInfo(wxSize(0, m_reportFontHeight)).FaceName(wxString::FromUTF8(m_reportFontName)).Bold());
     dc.SetFont(font);

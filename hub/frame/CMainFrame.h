@@ -2,8 +2,9 @@
 // The hub's one top-level window: borderless, shaped by the skin's mask picture, painted with
 // the skin's background and the collection count, holding the skin buttons and the active module.
 
-#include "hub/modules/Activity.h"
 #include "hub/frame/SkinButtonHost.h"
+#include "hub/modules/Activity.h"
+#include "hub/modules/ModuleContext.h"
 
 #include "core/settings/IniFile.h"
 
@@ -33,9 +34,10 @@ public:
     static constexpr const char* createErrorTail = "\nYou Might Want To Restart Or Reinstall DirectX";
     static constexpr const char* createErrorCaption = "MainFrame Create Error";
 
-    // Creates the window (not shown), loads the profile's starter module and the profile's skin.
-    // Errors on the way are logged and shown in a message box; the frame exists in every case.
-    explicit CMainFrame(wxWindow* parent = nullptr, ModuleRegistry* modules = nullptr);
+    // Creates the window (not shown), loads the context's starter module and skin. Every module
+    // the frame makes gets the same context. Errors on the way are logged and shown in a message
+    // box; the frame exists in every case.
+    explicit CMainFrame(ModuleContext context, wxWindow* parent = nullptr, ModuleRegistry* modules = nullptr);
     ~CMainFrame() override;
 
     // Loads the layout prefix ("Main" or "Toggle") of the skin file: picture, shape, report
@@ -81,6 +83,7 @@ public:
     IniFile::Rect toScreenRect(const IniFile::Rect& rect) const;
 
     Activity* activeModule() const { return m_activeModule.get(); }
+    const ModuleContext& moduleContext() const { return m_context; }
     int popupMenu() const { return m_popupMenuId; }
     const wxBitmap& background() const { return m_background; }
     // The shape given to the window; empty while the frame has no skin.
@@ -124,6 +127,7 @@ private:
     IniFile::Rect m_reportRect;
     int m_reportFontHeight {18};
     wxRegion m_region;
+    ModuleContext m_context;
     ModuleRegistry* m_modules {nullptr};
     std::function<int()> m_collectionCounter;
     bool m_childMaximised {false};

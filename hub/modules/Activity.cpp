@@ -2,23 +2,17 @@
 
 #include "hub/frame/SkinFile.h"
 
-#include "core/runtime/GlobalControl.h"
 #include "core/events/HubEvents.h"
-#include "platform/FileSystem.h"
+#include "core/runtime/GlobalControl.h"
 
-Activity::Activity() : EventTarget(nullptr, "Activity") {
-    GlobalControl* root = GlobalControl::current();
-    if (root == nullptr) {
-        return;
-    }
-    const std::string skinFile = root->getProfileString(platform::Profile::installUS, "SkinFullFileName", "");
-    if (!skinFile.empty()) {
-        const skin::Triple origin =
-            skin::readSkinVector(IniFile(skinFile), "MODULE_BUTTONSINFO", "ZERO_CORD", skin::Triple {});
+Activity::Activity(const ModuleContext& context) : EventTarget(nullptr, "Activity"), m_context(context) {
+    if (!m_context.skinFile.empty()) {
+        const skin::Triple origin = skin::readSkinVector(IniFile(m_context.skinFile), "MODULE_BUTTONSINFO",
+                                                         "ZERO_CORD", skin::Triple {});
         m_buttonOriginX = origin.a;
         m_buttonOriginY = origin.b;
     }
-    if (platform::fs::equalsIgnoringCase(root->language(), "HEBREW")) {
+    if (m_context.isHebrew()) {
         m_languagePrefix = "h_";
     }
 }
@@ -27,7 +21,7 @@ Activity::~Activity() = default;
 
 void Activity::sendCreateButtons(const std::string& layoutPrefix, const std::string& settingsFile,
                                  bool restore) {
-    if (GlobalControl* root = GlobalControl::current()) {
+    if (GlobalControl* root = m_context.root) {
         CreateButtonsEv event(layoutPrefix, settingsFile, restore ? 1 : 0);
         root->execEvent(event);
     }

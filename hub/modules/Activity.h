@@ -2,6 +2,8 @@
 // The base of every hub module: an event target with a module name and type, the language
 // prefix of its pages and the origin of its skin buttons, read from the skin file.
 
+#include "hub/modules/ModuleContext.h"
+
 #include "core/events/EventTarget.h"
 #include "core/settings/IniFile.h"
 
@@ -15,8 +17,8 @@ class Activity : public EventTarget {
 public:
     enum Type { noModule = 0, album = 1, demo = 2, site = 3, factory = 4, exchange = 5, arenaLobby = 6 };
 
-    // Reads the button origin from MODULE_BUTTONSINFO/ZERO_CORD of the profile's skin file.
-    Activity();
+    // Reads the button origin from MODULE_BUTTONSINFO/ZERO_CORD of the context's skin file.
+    explicit Activity(const ModuleContext& context);
     ~Activity() override;
 
     // A module handles events only through its own override.
@@ -41,11 +43,13 @@ public:
     int buttonOriginY() const { return m_buttonOriginY; }
     const std::string& languagePrefix() const { return m_languagePrefix; }
     int moduleType() const { return m_moduleType; }
+    const ModuleContext& context() const { return m_context; }
 
 protected:
-    // CreateButtonsEv to the root controller, which has the frame create the buttons.
+    // CreateButtonsEv to the context's root, which has the frame create the buttons.
     void sendCreateButtons(const std::string& layoutPrefix, const std::string& settingsFile, bool restore);
 
+    ModuleContext m_context;
     wxWindow* m_moduleWindow {nullptr};
     std::string m_moduleName;
     int m_buttonOriginX {0};

@@ -36,7 +36,8 @@ bool ModuleRegistry::has(const std::string& name) const {
     return m_makers.count(key(name)) != 0;
 }
 
-std::unique_ptr<Activity> ModuleRegistry::create(const std::string& name) const {
+std::unique_ptr<Activity> ModuleRegistry::create(const std::string& name,
+                                                 const ModuleContext& context) const {
     const auto found = m_makers.find(key(name));
-    return found == m_makers.end() || !found->second ? nullptr : found->second();
+    return found == m_makers.end() || !found->second ? nullptr : found->second(context);
 }

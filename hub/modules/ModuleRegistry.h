@@ -3,6 +3,7 @@
 // whose maker is not registered yet counts as an unknown name, and the active module stays.
 
 #include "hub/modules/Activity.h"
+#include "hub/modules/ModuleContext.h"
 
 #include <array>
 #include <functional>
@@ -12,7 +13,8 @@
 
 class ModuleRegistry {
 public:
-    using Maker = std::function<std::unique_ptr<Activity>()>;
+    // A maker hands the context to the module's constructor.
+    using Maker = std::function<std::unique_ptr<Activity>(const ModuleContext& context)>;
     // The names a module can have; "MpWar" and every other name load nothing.
     static constexpr std::array<const char*, 6> moduleNames = {"Album",   "Site",       "Exchange",
                                                                "Factory", "WubNovaWar", "Demo"};
@@ -25,8 +27,8 @@ public:
     void remove(const std::string& name);
     // Names compare ignoring case.
     bool has(const std::string& name) const;
-    // A new module, or nullptr for a name without a maker.
-    std::unique_ptr<Activity> create(const std::string& name) const;
+    // A new module made with that context, or nullptr for a name without a maker.
+    std::unique_ptr<Activity> create(const std::string& name, const ModuleContext& context) const;
 
 private:
     static std::string key(const std::string& name);

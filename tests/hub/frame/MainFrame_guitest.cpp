@@ -1,11 +1,11 @@
 // The skinned main frame on a display: skin loading, shape, buttons, presses, modules, dragging.
 #include "hub/frame/CMainFrame.h"
-#include "hub/modules/ModuleRegistry.h"
 #include "hub/frame/SkinButton.h"
+#include "hub/modules/ModuleRegistry.h"
 
-#include "core/settings/Exception.h"
-#include "core/runtime/GlobalControl.h"
 #include "core/events/HubEvents.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
 #include "engine/Dib.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempDir.h"
@@ -103,7 +103,7 @@ public:
 
 class TestModule : public Activity {
 public:
-    explicit TestModule(std::string name) {
+    TestModule(const ModuleContext& context, std::string name) : Activity(context) {
         m_moduleName = std::move(name);
         ++made;
     }
@@ -126,7 +126,9 @@ protected:
             return target;
         };
         root = std::make_unique<GlobalControl>(nullptr, components);
-        modules.add("Album", [] { return std::make_unique<TestModule>("Album"); });
+        modules.add("Album", [](const ModuleContext& context) {
+            return std::make_unique<TestModule>(context, "Album");
+        });
     }
     ~MainFrameTest() override {
         if (frame != nullptr) {
@@ -139,7 +141,7 @@ protected:
 
     CMainFrame& makeFrame(const std::string& skinFile) {
         root->writeProfileString("InstallUS", "SkinFullFileName", skinFile);
-        frame = new CMainFrame(nullptr, &modules);
+        frame = new CMainFrame(ModuleContext::fromRoot(*root), nullptr, &modules);
         guiDouble->frame = frame;
         // The buttons of the module came before the frame was known to the double.
         frame->activateModuleSkin("Main", false);

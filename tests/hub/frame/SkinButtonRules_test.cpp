@@ -2,8 +2,8 @@
 // parts of the hub that need no display.
 #include "hub/frame/CMainFrame.h"
 #include "hub/frame/HoverBitmapButton.h"
-#include "hub/modules/ModuleRegistry.h"
 #include "hub/frame/SkinPicture.h"
+#include "hub/modules/ModuleRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -110,21 +110,27 @@ TEST(MainFrameReport, CountLeavesOutTheInstallersOwnId) {
 
 class NamedModule : public Activity {
 public:
-    explicit NamedModule(std::string name) { m_moduleName = std::move(name); }
+    NamedModule(const ModuleContext& context, std::string name) : Activity(context) {
+        m_moduleName = std::move(name);
+    }
 };
 
 TEST(ModuleRegistryNames, KnownNamesIgnoringCaseOnlyOnceRegistered) {
     ModuleRegistry registry;
-    EXPECT_EQ(registry.create("album"), nullptr) << "an album not built yet is an unknown name";
-    registry.add("Album", [] { return std::make_unique<NamedModule>("Album"); });
+    const ModuleContext context;
+    EXPECT_EQ(registry.create("album", context), nullptr) << "an album not built yet is an unknown name";
+    registry.add("Album",
+                 [](const ModuleContext& made) { return std::make_unique<NamedModule>(made, "Album"); });
     for (const char* name : {"album", "ALBUM", "Album"}) {
-        const auto module = registry.create(name);
+        const auto module = registry.create(name, context);
         ASSERT_NE(module, nullptr) << name;
         EXPECT_EQ(module->moduleName(), "Album");
     }
-    EXPECT_EQ(registry.create("Site"), nullptr);
-    EXPECT_THROW(registry.add("MpWar", [] { return std::make_unique<NamedModule>("MpWar"); }),
-                 std::invalid_argument);
+    EXPECT_EQ(registry.create("Site", context), nullptr);
+    EXPECT_THROW(
+        registry.add("MpWar",
+                     [](const ModuleContext& made) { return std::make_unique<NamedModule>(made, "MpWar"); }),
+        std::invalid_argument);
     EXPECT_THROW(registry.add("Nothing", nullptr), std::invalid_argument);
     registry.remove("ALBUM");
     EXPECT_FALSE(registry.has("Album"));

@@ -217,6 +217,115 @@ TEST(Picture, LoadsByTheLastThreeCharactersOfTheName) {
     }
 }
 
+namespace {
+
+// Colour 0 is not black, so pixels a stream never reaches (which keep index 0) show.
+const std::vector<std::uint32_t> runPalette = {0x101010, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080};
+
+std::vector<std::uint32_t> coloursOf(const std::vector<int>& indices) {
+    std::vector<std::uint32_t> out;
+    for (const int i : indices) {
+        out.push_back(runPalette[static_cast<std::size_t>(i)]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Picture, RunLengthAndOs2BmpsLoad) {
+    const testsupport::TempDir dir;
+    std::vector<std::uint32_t> palette16 = runPalette;
+    palette16.resize(16);
+    const std::vector<std::uint32_t> blackWhite = {0xFFFFFF, 0x000000, 0x000000,
+                                                   0x000000, 0xFFFFFF, 0x000000};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int width;
+        std::vector<std::uint32_t> pixels; // top row first
+    } cases[] = {
+        // Rows arrive bottom first: runs, an end of line, an odd absolute run with its pad byte,
+        // a delta, the end of the bitmap.
+        {"RLE8",
+         fixtures::rleBmpFile(8, 4, 3, runPalette, {3, 1, 1, 2, 0, 0,         // 1 1 1 2
+                                                    0, 3, 2, 3, 1, 0, 0, 0,   // 2 3 1, the rest untouched
+                                                    0, 2, 1, 0, 2, 4, 0, 1}), // skip 1, 4 4, end
+         4, coloursOf({0, 4, 4, 0, 2, 3, 1, 0, 1, 1, 1, 2})},
+        // Runs alternate the two indices of their byte; absolute runs count indices, not bytes.
+        {"RLE4",
+         fixtures::rleBmpFile(4, 5, 3, palette16,
+                              {5, 0x12, 0,    0,                        // 1 2 1 2 1
+                               0, 3,    0x34, 0x50, 2,    0x21, 0, 0,   // 3 4 5, then 2 1
+                               0, 5,    0x12, 0x34, 0x50, 0,    0, 1}), // 1 2 3 4 5 in 3 bytes + pad
+         5, coloursOf({1, 2, 3, 4, 5, 3, 4, 5, 2, 1, 1, 2, 1, 2, 1})},
+        {"RLE8 delta across rows", fixtures::rleBmpFile(8, 3, 3, runPalette, {1, 1, 0, 2, 1, 2, 1, 3, 0, 1}),
+         3, coloursOf({0, 0, 3, 0, 0, 0, 1, 0, 0})},
+        {"OS/2 1-bit", fixtures::coreBmpFile(1, 3, 2, {0x000000, 0xFFFFFF}, blackWhite), 3, blackWhite},
+        {"OS/2 4-bit", fixtures::coreBmpFile(4, 3, 2, palette16, sixPixels), 3, sixPixels},
+        {"OS/2 8-bit", fixtures::coreBmpFile(8, 3, 2, sixPalette, sixPixels), 3, sixPixels},
+        {"OS/2 24-bit", fixtures::coreBmpFile(24, 3, 2, {}, sixPixels), 3, sixPixels},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("p.bmp");
+        write(path, c.bytes);
+        Picture picture;
+        EXPECT_TRUE(picture.load(path)) << c.name;
+        ASSERT_TRUE(picture.hasBitmap()) << c.name;
+        EXPECT_EQ(picture.bitmap()->width(), c.width) << c.name;
+        EXPECT_EQ(rgbOf(*picture.bitmap()), c.pixels) << c.name;
+    }
+    write(dir.file("os2.bmp"), fixtures::coreBmpFile(24, 3, 2, {}, sixPixels));
+    EXPECT_FALSE(readDibFile(dir.file("os2.bmp"))) << "the DIB functions still take 40-byte headers only";
+}
+
+TEST(Picture, MalformedRunsStayInsideThePicture) {
+    const testsupport::TempDir dir;
+    using Pixels = std::optional<std::vector<std::uint32_t>>;
+    const auto rle8 = [](const Bytes& stream) { return fixtures::rleBmpFile(8, 2, 2, runPalette, stream); };
+    std::vector<std::uint32_t> palette16 = runPalette;
+    palette16.resize(16);
+    const Bytes os2 = fixtures::coreBmpFile(8, 3, 2, sixPalette, sixPixels);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        Pixels pixels; // 2 × 2, top row first; none when the file is refused
+    } cases[] = {
+        {"run past the row's end is cut there", rle8({5, 1, 0, 1}), coloursOf({0, 0, 1, 1})},
+        {"absolute run past the row's end", rle8({0, 4, 1, 2, 3, 4, 0, 1}), coloursOf({0, 0, 1, 2})},
+        {"delta past the right and the top", rle8({0, 2, 9, 9, 1, 2, 0, 1}), coloursOf({0, 0, 0, 0})},
+        {"rows past the top", rle8({2, 1, 0, 0, 2, 2, 0, 0, 2, 3, 0, 0, 2, 4, 0, 1}),
+         coloursOf({2, 2, 1, 1})},
+        {"no end of bitmap", rle8({2, 3}), coloursOf({0, 0, 3, 3})},
+        {"escape cut by the file's end", rle8({2, 1, 0}), coloursOf({0, 0, 1, 1})},
+        {"delta cut by the file's end", rle8({1, 1, 0, 2, 1}), coloursOf({0, 0, 1, 0})},
+        {"absolute run cut by the file's end", rle8({0, 9, 5, 4}), coloursOf({0, 0, 5, 4})},
+        {"RLE4 absolute run cut by the file's end",
+         fixtures::rleBmpFile(4, 2, 2, palette16, {0, 7, 0x12, 0x34}), coloursOf({0, 0, 1, 2})},
+        {"index beyond the colour table", rle8({2, 200, 0, 1}),
+         std::vector<std::uint32_t> {runPalette[0], runPalette[0], 0, 0}},
+        {"image size beyond the file", fixtures::rleBmpFile(8, 2, 2, runPalette, {2, 1, 0, 1}, 1000),
+         std::nullopt},
+        {"OS/2 pixels cut short", Bytes(os2.begin(), os2.end() - 1), std::nullopt},
+        {"OS/2 colour table cut short", Bytes(os2.begin(), os2.begin() + 14 + 12 + 10), std::nullopt},
+        {"OS/2 width 0",
+         [&] {
+             Bytes b = os2;
+             b[18] = b[19] = 0;
+             return b;
+         }(),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("m.bmp");
+        write(path, c.bytes);
+        Picture picture;
+        EXPECT_EQ(picture.load(path), c.pixels.has_value()) << c.name;
+        if (c.pixels && picture.hasBitmap()) {
+            EXPECT_EQ(rgbOf(*picture.bitmap()), *c.pixels) << c.name;
+        }
+    }
+}
+
 TEST(Picture, JpegDecodesCloseToItsSource) {
     const testsupport::TempDir dir;
     // 16 × 16 in four flat 8 × 8 blocks, so the blocks survive compression almost exactly.

@@ -3,6 +3,8 @@
 // (each padded to 4 bytes, bottom-up unless the height is negative) in one block; reading and
 // writing .BMP files and converting to and from images.
 
+#include "engine/PictureLimits.h"
+
 #include "platform/gfx/Image.h"
 
 #include <cstddef>
@@ -22,7 +24,7 @@ public:
     static constexpr std::uint32_t compressionRle4 = 2;
     static constexpr std::uint32_t compressionBitfields = 3;
     // Bitmaps above this many pixels are refused before anything is allocated.
-    static constexpr std::uint64_t maxPixels = 1u << 26;
+    static constexpr std::uint64_t maxPixels = maxPicturePixels;
 
     explicit Dib(std::vector<std::uint8_t> block) : m_block(std::move(block)) {}
 

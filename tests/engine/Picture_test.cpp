@@ -2,6 +2,7 @@
 #include "engine/Dib.h"
 #include "engine/Picture.h"
 
+#include "ErrorLogTail.h"
 #include "PictureFixtures.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempDir.h"
@@ -9,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using fixtures::Bytes;
 using platform::gfx::Image;
@@ -35,6 +41,81 @@ std::vector<std::uint32_t> rgbOf(const Image& image) {
 
 std::optional<Dib> dibOf(const Bytes& bytes) {
     return readDib(bytes.data(), bytes.size());
+}
+
+// The JPEG with its frame header claiming another size than its data holds.
+Bytes withFrameSize(Bytes jpeg, int width, int height) {
+    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// Where the entropy-coded data of a (single-scan) JPEG starts: just after its scan header.
+std::size_t scanDataAt(const Bytes& jpeg) {
+    for (std::size_t i = 0; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            return i + 2 + static_cast<std::size_t>(jpeg[i + 2] << 8 | jpeg[i + 3]);
+        }
+    }
+    return jpeg.size();
+}
+
+// A 64 × 64 JPEG of gradients, so its scan data runs to a few kilobytes.
+Bytes gradientJpeg() {
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            pixels.push_back((x * 4) << 16 | (y * 4) << 8 | ((x * y) & 255));
+        }
+    }
+    return fixtures::jpegFile(64, 64, pixels);
+}
+
+struct ChildRun {
+    bool ok {false}; // the child reported back
+    bool result {false};
+    long peakGrowthKb {0};
+};
+
+// Runs fn in a forked child and reports its answer and how far the child's peak resident size
+// rose above what it started with, so a large allocation shows however briefly it lived.
+ChildRun runInChild(const std::function<bool()>& fn) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        const bool result = fn();
+        rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long report[2] = {result ? 1 : 0, after.ru_maxrss - before.ru_maxrss};
+        const bool written = ::write(fds[1], report, sizeof report) == sizeof report;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    ChildRun run;
+    long report[2] = {};
+    run.ok = pid > 0 && ::read(fds[0], report, sizeof report) == sizeof report;
+    ::close(fds[0]);
+    if (pid > 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    run.result = report[0] != 0;
+    run.peakGrowthKb = report[1];
+    return run;
 }
 
 } // namespace
@@ -369,6 +450,98 @@ TEST(Picture, NoBitmapMeansFalse) {
     }
     ASSERT_EQ(answers.asked().size(), 1u) << "the broken JPEG's library message";
     EXPECT_EQ(answers.asked()[0].caption, "JPEG Error");
+}
+
+TEST(Picture, TinyFilesCannotDeclareHugePictures) {
+    const testsupport::TempDir dir;
+    // 35 bytes: an 8192 × 8192 image whose LZW data is 8 bytes long.
+    Bytes gif = fixtures::gifHeader(8192, 8192, nullptr);
+    gif.insert(gif.end(),
+               {',', 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, 0, 2, 8, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, ';'});
+    ASSERT_EQ(gif.size(), 35u);
+    const Bytes jpeg = withFrameSize(gradientJpeg(), 8192, 8192);
+    const Bytes cutJpeg(jpeg.begin(), jpeg.begin() + static_cast<long>(scanDataAt(jpeg) + 40));
+    const struct {
+        const char* name;
+        const char* file;
+        Bytes bytes;
+    } cases[] = {
+        {"35-byte GIF of 8192 × 8192", "huge.gif", gif},
+        {"complete JPEG data under an 8192 × 8192 header", "huge.jpg", jpeg},
+        {"cut JPEG under an 8192 × 8192 header", "cut.jpg", cutJpeg},
+    };
+    constexpr long limitKb = 64 * 1024;
+    for (const auto& c : cases) {
+        write(dir.file(c.file), c.bytes);
+        const ChildRun run = runInChild([&] {
+            Picture picture;
+            return picture.load(dir.file(c.file));
+        });
+        ASSERT_TRUE(run.ok) << c.name;
+        EXPECT_FALSE(run.result) << c.name;
+        EXPECT_LT(run.peakGrowthKb, limitKb) << c.name;
+    }
+}
+
+TEST(Picture, LargePicturesWithTheirDataStillLoad) {
+    const testsupport::TempDir dir;
+    constexpr int side = 1024;
+    // One colour: the best a GIF's or a JPEG's coding compresses, so the closest to any bound.
+    fixtures::GifImage gif;
+    gif.width = gif.height = side;
+    gif.palette = {0x336699, 0};
+    gif.indices.assign(static_cast<std::size_t>(side) * side, 0);
+    write(dir.file("flat.gif"), fixtures::gifFile(gif));
+    write(dir.file("flat.jpg"),
+          fixtures::jpegFile(side, side, std::vector<std::uint32_t>(side * side, 0x336699)));
+    write(dir.file("flat.bmp"), fixtures::bmpFile({24, 0, 40, false, {}, {}, 0}, side, side,
+                                                  std::vector<std::uint32_t>(side * side, 0x336699)));
+    for (const char* name : {"flat.gif", "flat.jpg", "flat.bmp"}) {
+        Picture picture;
+        ASSERT_TRUE(picture.load(dir.file(name))) << name;
+        EXPECT_EQ(picture.bitmap()->width(), side) << name;
+        EXPECT_EQ(picture.bitmap()->height(), side) << name;
+        const std::uint8_t* p = picture.bitmap()->pixel(side - 1, side - 1);
+        EXPECT_NEAR(p[0], 0x33, 4) << name;
+        EXPECT_NEAR(p[2], 0x99, 4) << name;
+    }
+}
+
+TEST(Picture, CutJpegFailsWithALogLine) {
+    const testsupport::TempDir dir;
+    const Bytes jpeg = gradientJpeg();
+    const std::size_t data = scanDataAt(jpeg);
+    ASSERT_GT(jpeg.size(), data + 400);
+    Bytes endedEarly(jpeg.begin(), jpeg.begin() + static_cast<long>(data + 200));
+    endedEarly.insert(endedEarly.end(), {0xFF, 0xD9});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* logged;
+    } cases[] = {
+        {"file cut inside the scan", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(data + 200)),
+         "Premature end of JPEG file"},
+        {"file cut just before its end marker", Bytes(jpeg.begin(), jpeg.end() - 2), ""},
+        {"scan ended early by the end marker", endedEarly, "premature end of data segment"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("cut.jpg");
+        write(path, c.bytes);
+        const std::size_t linesBefore = fixtures::errorLogLineCount();
+        Picture picture;
+        const bool loaded = picture.load(path);
+        if (*c.logged == 0) {
+            // All the pixels are there: only the end marker is missing.
+            EXPECT_TRUE(loaded) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_FALSE(picture.hasBitmap()) << c.name;
+        EXPECT_EQ(fixtures::errorLogLineCount(), linesBefore + 1) << c.name;
+        EXPECT_NE(fixtures::lastErrorLogText().find(c.logged), std::string::npos)
+            << c.name << ": " << fixtures::lastErrorLogText();
+        EXPECT_NE(fixtures::lastErrorLogText().find(path), std::string::npos) << c.name;
+    }
 }
 
 TEST(Picture, JpgFolderConversionWritesOneBmpPerJpeg) {

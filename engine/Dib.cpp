@@ -26,6 +26,10 @@ void write32(std::uint8_t* p, std::uint32_t value) {
     p[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
+std::uint16_t read16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
 bool hasMasks(std::uint32_t compression, std::uint16_t bitCount) {
     return compression == Dib::compressionBitfields && (bitCount == 16 || bitCount == 32);
 }
@@ -55,6 +59,136 @@ struct Channel {
     int shift {0};
     int bits {0};
 };
+
+bool isRunLength(std::uint32_t compression, std::uint16_t bitCount) {
+    return (compression == Dib::compressionRle8 && bitCount == 8) ||
+           (compression == Dib::compressionRle4 && bitCount == 4);
+}
+
+// An OS/2 file: 16-bit width and height, no compression, bottom-up rows, 3-byte colour entries.
+// Writers that leave unused entries out say so by where the pixels start.
+std::optional<Dib> readCoreDib(const std::uint8_t* data, std::size_t size) {
+    if (read16(data) != Dib::fileType) {
+        return std::nullopt;
+    }
+    const std::uint8_t* info = data + Dib::fileHeaderSize;
+    const std::uint32_t width = read16(info + 4);
+    const std::uint32_t height = read16(info + 6);
+    const std::uint16_t bitCount = read16(info + 10);
+    if (width == 0 || height == 0 || static_cast<std::uint64_t>(width) * height > Dib::maxPixels) {
+        return std::nullopt;
+    }
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) {
+        return std::nullopt;
+    }
+    const std::uint64_t tableOffset = Dib::fileHeaderSize + Dib::coreHeaderSize;
+    const std::uint64_t pixelOffset = read32(data + 10);
+    std::uint64_t colors = bitCount <= 8 ? 1u << bitCount : 0;
+    if (pixelOffset != 0 && pixelOffset < tableOffset + 3 * colors) {
+        colors = pixelOffset < tableOffset ? 0 : (pixelOffset - tableOffset) / 3;
+        // A 40-byte header's count of 0 would mean the whole table.
+        if (pixelOffset < tableOffset || (bitCount <= 8 && colors == 0)) {
+            return std::nullopt;
+        }
+    }
+    std::vector<std::uint8_t> header(Dib::infoHeaderSize, 0);
+    write32(header.data(), Dib::infoHeaderSize);
+    write32(header.data() + 4, width);
+    write32(header.data() + 8, height);
+    header[12] = 1; // planes
+    header[14] = static_cast<std::uint8_t>(bitCount);
+    Dib dib(std::move(header));
+    const std::uint64_t imageSize = dib.computedImageSize();
+    const std::uint64_t pixelsAt = pixelOffset != 0 ? pixelOffset : tableOffset + 3 * colors;
+    if (tableOffset + 3 * colors > size || pixelsAt > size || imageSize > size - pixelsAt) {
+        return std::nullopt;
+    }
+    dib.setColorsUsed(static_cast<std::uint32_t>(colors));
+    dib.setSizeImage(static_cast<std::uint32_t>(imageSize));
+    std::vector<std::uint8_t>& block = dib.block();
+    block.reserve(Dib::infoHeaderSize + 4 * colors + imageSize);
+    for (std::uint64_t i = 0; i < colors; ++i) {
+        const std::uint8_t* entry = data + tableOffset + 3 * i;
+        block.insert(block.end(), {entry[0], entry[1], entry[2], 0});
+    }
+    block.insert(block.end(), data + pixelsAt, data + pixelsAt + imageSize);
+    return dib;
+}
+
+// Plays an RLE8 or RLE4 stream onto a bottom-up picture. Every write is checked against the
+// picture: runs stop at the row's end, a delta or a row beyond the picture writes nothing, and a
+// stream cut short ends where its data does.
+void playRuns(Image& image, const std::uint8_t* stream, std::size_t size, int bitCount,
+              const std::uint8_t* table, std::uint64_t colors) {
+    const auto width = static_cast<std::uint32_t>(image.width());
+    const auto rows = static_cast<std::uint32_t>(image.height());
+    const auto colourOf = [&](unsigned index) -> std::uint32_t {
+        if (index >= colors) {
+            return 0xFF000000;
+        }
+        const std::uint8_t* entry = table + 4 * index;
+        return 0xFF000000 | static_cast<std::uint32_t>(entry[2]) << 16 |
+               static_cast<std::uint32_t>(entry[1]) << 8 | entry[0];
+    };
+    const std::uint32_t background = colourOf(0);
+    for (std::uint32_t y = 0; y < rows; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            image.setArgb(static_cast<int>(x), static_cast<int>(y), background);
+        }
+    }
+    std::uint32_t x = 0;
+    std::uint32_t row = 0; // from the bottom
+    const auto put = [&](unsigned index) {
+        if (x < width) {
+            image.setArgb(static_cast<int>(x), static_cast<int>(rows - 1 - row), colourOf(index));
+            ++x;
+        }
+    };
+    // The i-th index of a run whose indices come from the byte (RLE4: high half first).
+    const auto indexOf = [bitCount](std::uint8_t byte, unsigned i) -> unsigned {
+        return bitCount == 8 ? byte : (i % 2 == 0 ? byte >> 4 : byte & 0x0F);
+    };
+    std::size_t at = 0;
+    while (row < rows && size - at >= 2) {
+        const std::uint8_t count = stream[at];
+        const std::uint8_t value = stream[at + 1];
+        at += 2;
+        if (count != 0) {
+            for (unsigned i = 0; i < count && x < width; ++i) {
+                put(indexOf(value, i));
+            }
+            continue;
+        }
+        switch (value) {
+        case 0: // end of line
+            x = 0;
+            ++row;
+            break;
+        case 1: // end of bitmap
+            return;
+        case 2: // delta: right and up
+            if (size - at < 2) {
+                return;
+            }
+            x = std::min(x + stream[at], width);
+            row += stream[at + 1];
+            at += 2;
+            break;
+        default: { // absolute run of `value` indices, its bytes padded to a whole word
+            const std::size_t bytes = bitCount == 8 ? value : (value + 1u) / 2;
+            for (unsigned i = 0; i < value; ++i) {
+                const std::size_t byte = at + (bitCount == 8 ? i : i / 2);
+                if (byte >= size) {
+                    return;
+                }
+                put(indexOf(stream[byte], i));
+            }
+            at += std::min(bytes + (bytes & 1), size - at);
+            break;
+        }
+        }
+    }
+}
 
 } // namespace
 
@@ -138,8 +272,7 @@ std::optional<Dib> readDib(const std::uint8_t* data, std::size_t size) {
     default:
         return std::nullopt;
     }
-    const bool rle = (compression == Dib::compressionRle8 && bitCount == 8) ||
-                     (compression == Dib::compressionRle4 && bitCount == 4);
+    const bool rle = isRunLength(compression, bitCount);
     if (compression != Dib::compressionRgb && !rle && !hasMasks(compression, bitCount)) {
         return std::nullopt;
     }
@@ -181,6 +314,14 @@ std::optional<Dib> readDib(const std::uint8_t* data, std::size_t size) {
     block.insert(block.end(), data + tableOffset, data + tableOffset + tableBytes);
     block.insert(block.end(), data + pixelsAt, data + pixelsAt + imageSize);
     return Dib(std::move(block));
+}
+
+std::optional<Dib> readBmp(const std::uint8_t* data, std::size_t size) {
+    if (data != nullptr && size >= Dib::fileHeaderSize + Dib::coreHeaderSize &&
+        read32(data + Dib::fileHeaderSize) == Dib::coreHeaderSize) {
+        return readCoreDib(data, size);
+    }
+    return readDib(data, size);
 }
 
 std::optional<Dib> readDibFile(const std::string& path) {
@@ -226,15 +367,18 @@ std::optional<Image> dibToBitmap(const Dib& dib) {
     const std::int64_t height = dib.height();
     const std::uint16_t bitCount = dib.bitCount();
     const std::uint32_t compression = dib.compression();
+    const bool rle = isRunLength(compression, bitCount);
     if (dib.headerSize() != Dib::infoHeaderSize || width <= 0 || height == 0 ||
-        (compression != Dib::compressionRgb && !hasMasks(compression, bitCount))) {
+        (compression != Dib::compressionRgb && !rle && !hasMasks(compression, bitCount)) ||
+        (rle && height < 0)) {
         return std::nullopt;
     }
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
     const std::uint64_t tableSize = dib.colorTableSize();
     const std::uint64_t stride = dib.stride();
+    const std::uint64_t pixelBytes = rle ? dib.sizeImage() : stride * rows;
     if (static_cast<std::uint64_t>(width) * rows > Dib::maxPixels ||
-        Dib::infoHeaderSize + tableSize + stride * rows > block.size()) {
+        Dib::infoHeaderSize + tableSize + pixelBytes > block.size()) {
         return std::nullopt;
     }
     const std::uint8_t* masks = block.data() + Dib::infoHeaderSize;
@@ -257,6 +401,10 @@ std::optional<Image> dibToBitmap(const Dib& dib) {
     const Channel red(redMask), green(greenMask), blue(blueMask);
 
     Image image(static_cast<int>(width), static_cast<int>(rows));
+    if (rle) {
+        playRuns(image, pixels, static_cast<std::size_t>(pixelBytes), bitCount, table, colors);
+        return image;
+    }
     for (std::uint64_t row = 0; row < rows; ++row) {
         const std::uint8_t* source = pixels + row * stride;
         const int y = static_cast<int>(height > 0 ? rows - 1 - row : row);

@@ -3,6 +3,8 @@
 // (each padded to 4 bytes, bottom-up unless the height is negative) in one block; reading and
 // writing .BMP files and converting to and from images.
 
+#include "engine/PictureLimits.h"
+
 #include "platform/gfx/Image.h"
 
 #include <cstddef>
@@ -14,6 +16,7 @@
 class Dib {
 public:
     static constexpr std::uint32_t infoHeaderSize = 40;
+    static constexpr std::uint32_t coreHeaderSize = 12;
     static constexpr std::uint32_t fileHeaderSize = 14;
     static constexpr std::uint16_t fileType = 0x4D42; // "BM"
     static constexpr std::uint32_t compressionRgb = 0;
@@ -21,7 +24,7 @@ public:
     static constexpr std::uint32_t compressionRle4 = 2;
     static constexpr std::uint32_t compressionBitfields = 3;
     // Bitmaps above this many pixels are refused before anything is allocated.
-    static constexpr std::uint64_t maxPixels = 1u << 26;
+    static constexpr std::uint64_t maxPixels = maxPicturePixels;
 
     explicit Dib(std::vector<std::uint8_t> block) : m_block(std::move(block)) {}
 
@@ -67,10 +70,15 @@ struct DibRect {
 // headers are refused) or when a count or size from the file reaches past its end.
 std::optional<Dib> readDib(const std::uint8_t* data, std::size_t size);
 std::optional<Dib> readDibFile(const std::string& path);
+// What readDib takes, and OS/2 files too: their 12-byte core header and 3-byte colour entries
+// become a 40-byte header and 4-byte entries. For loading pictures, as a general BMP loader does.
+std::optional<Dib> readBmp(const std::uint8_t* data, std::size_t size);
 // 0, or -1 when the DIB's header is not 40 bytes, its block is shorter than its header says, or
 // the file cannot be written.
 int saveDibFile(const Dib* dib, const std::string& path);
-// The image of a DIB; none for compressions this reader does not decode (RLE) or broken blocks.
+// The image of a DIB, RLE8 and RLE4 included; none for broken blocks. Pixels a run-length stream
+// never reaches (after an end of line, a delta or the end of the bitmap) keep colour 0, as in a
+// freshly made DIB section.
 std::optional<platform::gfx::Image> dibToBitmap(const Dib& dib);
 // A 24-bit bottom-up DIB of the image.
 Dib bitmapToDib(const platform::gfx::Image& bitmap);

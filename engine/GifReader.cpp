@@ -107,6 +107,21 @@ bool GifReader::skipGifExtension() {
     return count == 0;
 }
 
+std::optional<std::uint64_t> GifReader::lzwReach() const {
+    if (m_position >= m_size || m_data[m_position] < 1 || m_data[m_position] > 8) {
+        return std::nullopt;
+    }
+    const int minimumCodeBits = m_data[m_position] + 1;
+    std::uint64_t bytes = 0;
+    for (std::size_t at = m_position + 1; at < m_size && m_data[at] != 0; at += 1 + m_data[at]) {
+        bytes += std::min<std::uint64_t>(m_data[at], m_size - at - 1);
+    }
+    // One code more than the bits hold, so that a small image with next to no data still decodes
+    // as it always has.
+    const std::uint64_t codes = bytes * 8 / static_cast<std::uint64_t>(minimumCodeBits) + 1;
+    return codes * std::tuple_size_v<decltype(m_stack)>;
+}
+
 void GifReader::startGifCode() {
     m_block.fill(0);
     m_currentBit = 0;
@@ -385,28 +400,30 @@ bool GifReader::read(const std::uint8_t* data, std::size_t size, const std::stri
             errorText = "Out of Memory in GIFRead";
             return false;
         }
+        const bool local = (flags & 0x80) != 0;
+        ColorMap localMap {};
+        if (local && !readGifColorMap(1 << ((flags & 7) + 1), localMap)) {
+            errorText = "Error reading GIF colormap\nGiving up";
+            return false;
+        }
+        const char* const decodeError = local ? "Error reading GIF file\nLocalColorMap\nGiving up"
+                                              : "Error reading GIF file\nGIFScreen Colormap\nGiving up";
+        // A few bytes must not claim a picture they cannot fill: nothing is allocated for that.
+        const std::optional<std::uint64_t> reach = lzwReach();
+        if (!reach) {
+            errorText = decodeError;
+            return false;
+        }
+        if (pixelCount > *reach) {
+            errorText = "Out of Memory in GIFRead";
+            return false;
+        }
         // Black where a short image never writes.
         const std::size_t imageBytes = static_cast<std::size_t>(pixelCount) * 3;
         pixels.assign(imageBytes + outSlack, 0);
-        bool decoded = false;
-        if ((flags & 0x80) != 0) {
-            ColorMap localMap {};
-            if (!readGifColorMap(1 << ((flags & 7) + 1), localMap)) {
-                errorText = "Error reading GIF colormap\nGiving up";
-                pixels.clear();
-                return false;
-            }
-            decoded = readGifImage(pixels.data(), static_cast<std::size_t>(pixelCount), localMap);
-            if (!decoded) {
-                errorText = "Error reading GIF file\nLocalColorMap\nGiving up";
-            }
-        } else {
-            decoded = readGifImage(pixels.data(), static_cast<std::size_t>(pixelCount), m_globalMap);
-            if (!decoded) {
-                errorText = "Error reading GIF file\nGIFScreen Colormap\nGiving up";
-            }
-        }
-        if (!decoded) {
+        if (!readGifImage(pixels.data(), static_cast<std::size_t>(pixelCount),
+                          local ? localMap : m_globalMap)) {
+            errorText = decodeError;
             pixels.clear();
             return false;
         }

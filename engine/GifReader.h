@@ -3,16 +3,20 @@
 // reports failures as a text. The LZW decoder copies each code's string from where it was last
 // written and walks the prefix table only for strings a corrupt stream has made unstable.
 
+#include "engine/PictureLimits.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class GifReader {
 public:
-    // Images above this many pixels are refused before anything is allocated.
-    static constexpr std::uint64_t maxPixels = 1u << 26;
+    // Images above this many pixels are refused before anything is allocated, and so are images
+    // larger than their LZW data can fill (see lzwReach).
+    static constexpr std::uint64_t maxPixels = maxPicturePixels;
     static constexpr int maxLzwBits = 12;
     static constexpr int lzwTableSize = 1 << maxLzwBits;
 
@@ -31,6 +35,10 @@ private:
     // The next sub-block into out (up to 255 bytes): its length, or -1 at the end of the data.
     int readGifDataBlock(std::uint8_t* out);
     bool skipGifExtension();
+    // How many pixels the LZW data at the read position can yield at most: one string per code,
+    // no string longer than the walk stack, and no code shorter than the initial code size + 1
+    // bits. None when the code-size byte is missing or invalid, which fails the decode anyway.
+    std::optional<std::uint64_t> lzwReach() const;
     void startGifCode();
     // The next code, refilling the bit buffer from the sub-blocks; -1 when no more come.
     int getGifCode(int codeSize);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <vector>
 
@@ -54,7 +56,13 @@ bool Picture::load(const std::string& path) {
 
 bool Picture::loadBmp(const std::string& path) {
     m_bitmap.reset();
-    if (const std::optional<Dib> dib = readDibFile(path)) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    if (const std::optional<Dib> dib = readBmp(bytes.data(), bytes.size())) {
         m_bitmap = dibToBitmap(*dib);
     }
     return hasBitmap();

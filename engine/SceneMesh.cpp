@@ -67,7 +67,7 @@ bool SceneMesh::renderNode(platform::gfx::Device3D& device, std::uint32_t flags)
             continue;
         }
         if (!s.textureName.empty() && s.texture) {
-            if (s.texture->IsLost()) {
+            if (s.texture->IsLost() && !s.texture->restoreFailedOn(device)) {
                 logError("ERROR texture surface is lost " + s.textureName);
                 s.texture->restoreTexture(&device);
             }

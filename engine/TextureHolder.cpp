@@ -34,6 +34,7 @@ bool TextureHolder::LoadTextureImage(const std::string& path) {
 void TextureHolder::changeTextureImage(const std::string& path) {
     releaseSurface();
     m_image.reset();
+    m_failedOnDevice.reset();
     if (!loadImage(path)) {
         logError("in changeTextureImage after and failed " + path);
     }
@@ -56,6 +57,15 @@ void TextureHolder::restoreTexture(platform::gfx::Device3D* device) {
     }
     releaseSurface();
     restoreFromBitmap(*device);
+    if (m_surface) {
+        m_failedOnDevice.reset();
+    } else {
+        m_failedOnDevice = device->serial();
+    }
+}
+
+bool TextureHolder::restoreFailedOn(const platform::gfx::Device3D& device) const {
+    return m_failedOnDevice == device.serial();
 }
 
 void TextureHolder::restoreFromBitmap(platform::gfx::Device3D& /*device*/) {

@@ -39,6 +39,10 @@ public:
     void setHasAlpha(bool on, std::uint32_t flags, const std::string& alphaFile);
     // Drops the surface and makes a new one; without a device only logs.
     void restoreTexture(platform::gfx::Device3D* device);
+    // Whether the last restore on this device failed. Drawing restores a lost surface only when
+    // not, so a texture that cannot be made is logged and tried once per device (and again after
+    // a new picture), not at every frame.
+    bool restoreFailedOn(const platform::gfx::Device3D& device) const;
     void restoreFromBitmap(platform::gfx::Device3D& device);
     void releaseSurface() { m_surface.reset(); }
     // A holder whose surface could not be made counts as lost.
@@ -62,6 +66,8 @@ private:
     std::optional<platform::gfx::Image> m_image;
     std::string m_alphaFile;
     std::unique_ptr<platform::gfx::Surface> m_surface;
+    // The serial of the device the last restore failed on; none after a success or a new picture.
+    std::optional<std::uint64_t> m_failedOnDevice;
     bool m_alphaOn {false};
     std::uint32_t m_alphaFlags {0};
 };

@@ -1,11 +1,12 @@
-// libFuzzer target: BMP reading, conversion to an image and writing back.
+// libFuzzer target: BMP reading (OS/2 and run-length files included), conversion to an image and
+// writing back.
 
 #include "engine/Dib.h"
 
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto dib = readDib(data, size);
+    const auto dib = readBmp(data, size);
     if (!dib) {
         return 0;
     }

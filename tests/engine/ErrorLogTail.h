@@ -1,6 +1,6 @@
 #pragma once
 // The text of the last line of "ErrorLog.txt" in the working directory (after the time and
-// " -- "), for tests that check what a failure logged.
+// " -- "), and the number of its lines, for tests that check what a failure logged.
 
 #include <fstream>
 #include <string>
@@ -16,6 +16,15 @@ inline std::string lastErrorLogText() {
     }
     const std::size_t mark = last.find(" -- ");
     return mark == std::string::npos ? last : last.substr(mark + 4);
+}
+
+inline std::size_t errorLogLineCount() {
+    std::ifstream in("ErrorLog.txt");
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++count;
+    }
+    return count;
 }
 
 } // namespace fixtures

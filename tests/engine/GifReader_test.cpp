@@ -424,3 +424,48 @@ TEST(GifReader, UndefinedCodesFollowTheTableAsItStandsAndATableLoopEndsTheImage)
         EXPECT_EQ(d.pixels, expected) << c.name;
     }
 }
+
+TEST(GifReader, ImagesLargerThanTheirDataCanFillAreRefused) {
+    // The LZW data of each: the code-size byte, the sub-blocks, the zero block.
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        Bytes data;
+    } cases[] = {
+        {"8 bytes of codes for 8192 × 8192", 8192, 8192, {2, 8, 0x04, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"no codes at all for 4096 × 4096", 4096, 4096, {2, 0}},
+        {"data cut off for 8000 × 2000", 8000, 2000, {2, 255, 0x04, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Bytes file = fixtures::gifHeader(c.width, c.height, &fourColours);
+        file.insert(file.end(), {',', 0, 0, 0, 0});
+        fixtures::put16(file, static_cast<unsigned>(c.width));
+        fixtures::put16(file, static_cast<unsigned>(c.height));
+        file.push_back(0);
+        file.insert(file.end(), c.data.begin(), c.data.end());
+        const Decoded d = decode(file);
+        EXPECT_FALSE(d.ok) << c.name;
+        EXPECT_EQ(d.error, "Out of Memory in GIFRead") << c.name;
+        EXPECT_TRUE(d.pixels.empty()) << c.name;
+    }
+}
+
+TEST(GifReader, OneColourAtTheBestLzwRatioStillDecodes) {
+    // A full table kept with 12-bit codes, each code its longest string: as many pixels a byte
+    // as LZW gives.
+    fixtures::GifImage image;
+    image.width = 2048;
+    image.height = 1024;
+    image.palette = fourColours;
+    image.indices.assign(static_cast<std::size_t>(image.width) * image.height, 2);
+    const Bytes data = encodeLzw(image.indices, 2, {}, false, [] { return std::size_t {255}; });
+    Bytes file = fixtures::gifHeader(image.width, image.height, &fourColours);
+    const Bytes block = fixtures::gifImageBlock(image);
+    file.insert(file.end(), block.begin(), block.begin() + 10);
+    file.insert(file.end(), data.begin(), data.end());
+    file.push_back(';');
+    const Decoded d = decode(file);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.pixels, expectedPixels(image));
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Small generators of picture files for the tests and benchmarks: a GIF writer with a real LZW
 // encoder (code growth, table resets, optional interlace), BMP files of every layout the reader
-// takes, and JPEG files through libjpeg.
+// takes (run-length streams as given, OS/2 core headers), and JPEG files through libjpeg.
 
 #include <algorithm>
 #include <cstdint>
@@ -266,6 +266,61 @@ inline Bytes bmpFile(const BmpLayout& layout, int width, int height,
     out.insert(out.end(), masks.begin(), masks.end());
     out.insert(out.end(), table.begin(), table.end());
     out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
+// A BMP whose pixels are an RLE8 (bitCount 8) or RLE4 (bitCount 4) stream, written as given;
+// the header's image size is the stream's length unless sizeImage says otherwise.
+inline Bytes rleBmpFile(int bitCount, int width, int height, const std::vector<std::uint32_t>& palette,
+                        const Bytes& stream, std::uint32_t sizeImage = 0xFFFFFFFF) {
+    Bytes header;
+    put32(header, 40);
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    put16(header, 1);
+    put16(header, static_cast<unsigned>(bitCount));
+    put32(header, bitCount == 8 ? 1 : 2);
+    put32(header, sizeImage == 0xFFFFFFFF ? static_cast<std::uint32_t>(stream.size()) : sizeImage);
+    put32(header, 2835);
+    put32(header, 2835);
+    put32(header, static_cast<std::uint32_t>(palette.size()));
+    put32(header, 0);
+    const auto offset = static_cast<std::uint32_t>(14 + header.size() + 4 * palette.size());
+    Bytes out {'B', 'M'};
+    put32(out, offset + static_cast<std::uint32_t>(stream.size()));
+    put32(out, 0);
+    put32(out, offset);
+    out.insert(out.end(), header.begin(), header.end());
+    for (std::uint32_t rgb : palette) {
+        out.insert(out.end(), {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+                               static_cast<std::uint8_t>(rgb >> 16), 0});
+    }
+    out.insert(out.end(), stream.begin(), stream.end());
+    return out;
+}
+
+// An OS/2 BMP of the given pixels (0xRRGGBB, top row first): a 12-byte core header with 16-bit
+// width and height, and 3-byte colour entries (the whole palette given, none for 24 bits).
+inline Bytes coreBmpFile(int bitCount, int width, int height, const std::vector<std::uint32_t>& palette,
+                         const std::vector<std::uint32_t>& pixels) {
+    const std::vector<std::uint32_t> table = bitCount == 24 ? std::vector<std::uint32_t> {} : palette;
+    const Bytes windows = bmpFile({bitCount, 0, 40, false, table, {}, 0}, width, height, pixels);
+    const std::size_t rowsAt = 14 + 40 + 4 * table.size();
+    const auto offset = static_cast<std::uint32_t>(14 + 12 + 3 * table.size());
+    Bytes out {'B', 'M'};
+    put32(out, offset + static_cast<std::uint32_t>(windows.size() - rowsAt));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 12);
+    put16(out, static_cast<unsigned>(width));
+    put16(out, static_cast<unsigned>(height));
+    put16(out, 1);
+    put16(out, static_cast<unsigned>(bitCount));
+    for (std::uint32_t rgb : table) {
+        out.insert(out.end(), {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+                               static_cast<std::uint8_t>(rgb >> 16)});
+    }
+    out.insert(out.end(), windows.begin() + static_cast<long>(rowsAt), windows.end());
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/Dib.h"
 #include "engine/Picture.h"
 
+#include "ErrorLogTail.h"
 #include "PictureFixtures.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempDir.h"
@@ -9,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using fixtures::Bytes;
 using platform::gfx::Image;
@@ -35,6 +41,81 @@ std::vector<std::uint32_t> rgbOf(const Image& image) {
 
 std::optional<Dib> dibOf(const Bytes& bytes) {
     return readDib(bytes.data(), bytes.size());
+}
+
+// The JPEG with its frame header claiming another size than its data holds.
+Bytes withFrameSize(Bytes jpeg, int width, int height) {
+    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// Where the entropy-coded data of a (single-scan) JPEG starts: just after its scan header.
+std::size_t scanDataAt(const Bytes& jpeg) {
+    for (std::size_t i = 0; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            return i + 2 + static_cast<std::size_t>(jpeg[i + 2] << 8 | jpeg[i + 3]);
+        }
+    }
+    return jpeg.size();
+}
+
+// A 64 × 64 JPEG of gradients, so its scan data runs to a few kilobytes.
+Bytes gradientJpeg() {
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            pixels.push_back((x * 4) << 16 | (y * 4) << 8 | ((x * y) & 255));
+        }
+    }
+    return fixtures::jpegFile(64, 64, pixels);
+}
+
+struct ChildRun {
+    bool ok {false}; // the child reported back
+    bool result {false};
+    long peakGrowthKb {0};
+};
+
+// Runs fn in a forked child and reports its answer and how far the child's peak resident size
+// rose above what it started with, so a large allocation shows however briefly it lived.
+ChildRun runInChild(const std::function<bool()>& fn) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        const bool result = fn();
+        rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long report[2] = {result ? 1 : 0, after.ru_maxrss - before.ru_maxrss};
+        const bool written = ::write(fds[1], report, sizeof report) == sizeof report;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    ChildRun run;
+    long report[2] = {};
+    run.ok = pid > 0 && ::read(fds[0], report, sizeof report) == sizeof report;
+    ::close(fds[0]);
+    if (pid > 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    run.result = report[0] != 0;
+    run.peakGrowthKb = report[1];
+    return run;
 }
 
 } // namespace
@@ -217,6 +298,115 @@ TEST(Picture, LoadsByTheLastThreeCharactersOfTheName) {
     }
 }
 
+namespace {
+
+// Colour 0 is not black, so pixels a stream never reaches (which keep index 0) show.
+const std::vector<std::uint32_t> runPalette = {0x101010, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080};
+
+std::vector<std::uint32_t> coloursOf(const std::vector<int>& indices) {
+    std::vector<std::uint32_t> out;
+    for (const int i : indices) {
+        out.push_back(runPalette[static_cast<std::size_t>(i)]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Picture, RunLengthAndOs2BmpsLoad) {
+    const testsupport::TempDir dir;
+    std::vector<std::uint32_t> palette16 = runPalette;
+    palette16.resize(16);
+    const std::vector<std::uint32_t> blackWhite = {0xFFFFFF, 0x000000, 0x000000,
+                                                   0x000000, 0xFFFFFF, 0x000000};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int width;
+        std::vector<std::uint32_t> pixels; // top row first
+    } cases[] = {
+        // Rows arrive bottom first: runs, an end of line, an odd absolute run with its pad byte,
+        // a delta, the end of the bitmap.
+        {"RLE8",
+         fixtures::rleBmpFile(8, 4, 3, runPalette, {3, 1, 1, 2, 0, 0,         // 1 1 1 2
+                                                    0, 3, 2, 3, 1, 0, 0, 0,   // 2 3 1, the rest untouched
+                                                    0, 2, 1, 0, 2, 4, 0, 1}), // skip 1, 4 4, end
+         4, coloursOf({0, 4, 4, 0, 2, 3, 1, 0, 1, 1, 1, 2})},
+        // Runs alternate the two indices of their byte; absolute runs count indices, not bytes.
+        {"RLE4",
+         fixtures::rleBmpFile(4, 5, 3, palette16,
+                              {5, 0x12, 0,    0,                        // 1 2 1 2 1
+                               0, 3,    0x34, 0x50, 2,    0x21, 0, 0,   // 3 4 5, then 2 1
+                               0, 5,    0x12, 0x34, 0x50, 0,    0, 1}), // 1 2 3 4 5 in 3 bytes + pad
+         5, coloursOf({1, 2, 3, 4, 5, 3, 4, 5, 2, 1, 1, 2, 1, 2, 1})},
+        {"RLE8 delta across rows", fixtures::rleBmpFile(8, 3, 3, runPalette, {1, 1, 0, 2, 1, 2, 1, 3, 0, 1}),
+         3, coloursOf({0, 0, 3, 0, 0, 0, 1, 0, 0})},
+        {"OS/2 1-bit", fixtures::coreBmpFile(1, 3, 2, {0x000000, 0xFFFFFF}, blackWhite), 3, blackWhite},
+        {"OS/2 4-bit", fixtures::coreBmpFile(4, 3, 2, palette16, sixPixels), 3, sixPixels},
+        {"OS/2 8-bit", fixtures::coreBmpFile(8, 3, 2, sixPalette, sixPixels), 3, sixPixels},
+        {"OS/2 24-bit", fixtures::coreBmpFile(24, 3, 2, {}, sixPixels), 3, sixPixels},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("p.bmp");
+        write(path, c.bytes);
+        Picture picture;
+        EXPECT_TRUE(picture.load(path)) << c.name;
+        ASSERT_TRUE(picture.hasBitmap()) << c.name;
+        EXPECT_EQ(picture.bitmap()->width(), c.width) << c.name;
+        EXPECT_EQ(rgbOf(*picture.bitmap()), c.pixels) << c.name;
+    }
+    write(dir.file("os2.bmp"), fixtures::coreBmpFile(24, 3, 2, {}, sixPixels));
+    EXPECT_FALSE(readDibFile(dir.file("os2.bmp"))) << "the DIB functions still take 40-byte headers only";
+}
+
+TEST(Picture, MalformedRunsStayInsideThePicture) {
+    const testsupport::TempDir dir;
+    using Pixels = std::optional<std::vector<std::uint32_t>>;
+    const auto rle8 = [](const Bytes& stream) { return fixtures::rleBmpFile(8, 2, 2, runPalette, stream); };
+    std::vector<std::uint32_t> palette16 = runPalette;
+    palette16.resize(16);
+    const Bytes os2 = fixtures::coreBmpFile(8, 3, 2, sixPalette, sixPixels);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        Pixels pixels; // 2 × 2, top row first; none when the file is refused
+    } cases[] = {
+        {"run past the row's end is cut there", rle8({5, 1, 0, 1}), coloursOf({0, 0, 1, 1})},
+        {"absolute run past the row's end", rle8({0, 4, 1, 2, 3, 4, 0, 1}), coloursOf({0, 0, 1, 2})},
+        {"delta past the right and the top", rle8({0, 2, 9, 9, 1, 2, 0, 1}), coloursOf({0, 0, 0, 0})},
+        {"rows past the top", rle8({2, 1, 0, 0, 2, 2, 0, 0, 2, 3, 0, 0, 2, 4, 0, 1}),
+         coloursOf({2, 2, 1, 1})},
+        {"no end of bitmap", rle8({2, 3}), coloursOf({0, 0, 3, 3})},
+        {"escape cut by the file's end", rle8({2, 1, 0}), coloursOf({0, 0, 1, 1})},
+        {"delta cut by the file's end", rle8({1, 1, 0, 2, 1}), coloursOf({0, 0, 1, 0})},
+        {"absolute run cut by the file's end", rle8({0, 9, 5, 4}), coloursOf({0, 0, 5, 4})},
+        {"RLE4 absolute run cut by the file's end",
+         fixtures::rleBmpFile(4, 2, 2, palette16, {0, 7, 0x12, 0x34}), coloursOf({0, 0, 1, 2})},
+        {"index beyond the colour table", rle8({2, 200, 0, 1}),
+         std::vector<std::uint32_t> {runPalette[0], runPalette[0], 0, 0}},
+        {"image size beyond the file", fixtures::rleBmpFile(8, 2, 2, runPalette, {2, 1, 0, 1}, 1000),
+         std::nullopt},
+        {"OS/2 pixels cut short", Bytes(os2.begin(), os2.end() - 1), std::nullopt},
+        {"OS/2 colour table cut short", Bytes(os2.begin(), os2.begin() + 14 + 12 + 10), std::nullopt},
+        {"OS/2 width 0",
+         [&] {
+             Bytes b = os2;
+             b[18] = b[19] = 0;
+             return b;
+         }(),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("m.bmp");
+        write(path, c.bytes);
+        Picture picture;
+        EXPECT_EQ(picture.load(path), c.pixels.has_value()) << c.name;
+        if (c.pixels && picture.hasBitmap()) {
+            EXPECT_EQ(rgbOf(*picture.bitmap()), *c.pixels) << c.name;
+        }
+    }
+}
+
 TEST(Picture, JpegDecodesCloseToItsSource) {
     const testsupport::TempDir dir;
     // 16 × 16 in four flat 8 × 8 blocks, so the blocks survive compression almost exactly.
@@ -260,6 +450,98 @@ TEST(Picture, NoBitmapMeansFalse) {
     }
     ASSERT_EQ(answers.asked().size(), 1u) << "the broken JPEG's library message";
     EXPECT_EQ(answers.asked()[0].caption, "JPEG Error");
+}
+
+TEST(Picture, TinyFilesCannotDeclareHugePictures) {
+    const testsupport::TempDir dir;
+    // 35 bytes: an 8192 × 8192 image whose LZW data is 8 bytes long.
+    Bytes gif = fixtures::gifHeader(8192, 8192, nullptr);
+    gif.insert(gif.end(),
+               {',', 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, 0, 2, 8, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, ';'});
+    ASSERT_EQ(gif.size(), 35u);
+    const Bytes jpeg = withFrameSize(gradientJpeg(), 8192, 8192);
+    const Bytes cutJpeg(jpeg.begin(), jpeg.begin() + static_cast<long>(scanDataAt(jpeg) + 40));
+    const struct {
+        const char* name;
+        const char* file;
+        Bytes bytes;
+    } cases[] = {
+        {"35-byte GIF of 8192 × 8192", "huge.gif", gif},
+        {"complete JPEG data under an 8192 × 8192 header", "huge.jpg", jpeg},
+        {"cut JPEG under an 8192 × 8192 header", "cut.jpg", cutJpeg},
+    };
+    constexpr long limitKb = 64 * 1024;
+    for (const auto& c : cases) {
+        write(dir.file(c.file), c.bytes);
+        const ChildRun run = runInChild([&] {
+            Picture picture;
+            return picture.load(dir.file(c.file));
+        });
+        ASSERT_TRUE(run.ok) << c.name;
+        EXPECT_FALSE(run.result) << c.name;
+        EXPECT_LT(run.peakGrowthKb, limitKb) << c.name;
+    }
+}
+
+TEST(Picture, LargePicturesWithTheirDataStillLoad) {
+    const testsupport::TempDir dir;
+    constexpr int side = 1024;
+    // One colour: the best a GIF's or a JPEG's coding compresses, so the closest to any bound.
+    fixtures::GifImage gif;
+    gif.width = gif.height = side;
+    gif.palette = {0x336699, 0};
+    gif.indices.assign(static_cast<std::size_t>(side) * side, 0);
+    write(dir.file("flat.gif"), fixtures::gifFile(gif));
+    write(dir.file("flat.jpg"),
+          fixtures::jpegFile(side, side, std::vector<std::uint32_t>(side * side, 0x336699)));
+    write(dir.file("flat.bmp"), fixtures::bmpFile({24, 0, 40, false, {}, {}, 0}, side, side,
+                                                  std::vector<std::uint32_t>(side * side, 0x336699)));
+    for (const char* name : {"flat.gif", "flat.jpg", "flat.bmp"}) {
+        Picture picture;
+        ASSERT_TRUE(picture.load(dir.file(name))) << name;
+        EXPECT_EQ(picture.bitmap()->width(), side) << name;
+        EXPECT_EQ(picture.bitmap()->height(), side) << name;
+        const std::uint8_t* p = picture.bitmap()->pixel(side - 1, side - 1);
+        EXPECT_NEAR(p[0], 0x33, 4) << name;
+        EXPECT_NEAR(p[2], 0x99, 4) << name;
+    }
+}
+
+TEST(Picture, CutJpegFailsWithALogLine) {
+    const testsupport::TempDir dir;
+    const Bytes jpeg = gradientJpeg();
+    const std::size_t data = scanDataAt(jpeg);
+    ASSERT_GT(jpeg.size(), data + 400);
+    Bytes endedEarly(jpeg.begin(), jpeg.begin() + static_cast<long>(data + 200));
+    endedEarly.insert(endedEarly.end(), {0xFF, 0xD9});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* logged;
+    } cases[] = {
+        {"file cut inside the scan", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(data + 200)),
+         "Premature end of JPEG file"},
+        {"file cut just before its end marker", Bytes(jpeg.begin(), jpeg.end() - 2), ""},
+        {"scan ended early by the end marker", endedEarly, "premature end of data segment"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("cut.jpg");
+        write(path, c.bytes);
+        const std::size_t linesBefore = fixtures::errorLogLineCount();
+        Picture picture;
+        const bool loaded = picture.load(path);
+        if (*c.logged == 0) {
+            // All the pixels are there: only the end marker is missing.
+            EXPECT_TRUE(loaded) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_FALSE(picture.hasBitmap()) << c.name;
+        EXPECT_EQ(fixtures::errorLogLineCount(), linesBefore + 1) << c.name;
+        EXPECT_NE(fixtures::lastErrorLogText().find(c.logged), std::string::npos)
+            << c.name << ": " << fixtures::lastErrorLogText();
+        EXPECT_NE(fixtures::lastErrorLogText().find(path), std::string::npos) << c.name;
+    }
 }
 
 TEST(Picture, JpgFolderConversionWritesOneBmpPerJpeg) {

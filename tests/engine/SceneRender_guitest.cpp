@@ -212,6 +212,43 @@ TEST_F(SceneRenderTest, ALostTextureIsLoggedAndRestoredWhileDrawing) {
               "tree.bmp no image");
 }
 
+TEST_F(SceneRenderTest, ATextureThatCannotBeMadeIsTriedOncePerDevice) {
+    writeBmp("tree.bmp", 1, 1, {0x00FF00});
+    TextureManager manager(dir.path().string());
+    SceneFrame root;
+    auto* mesh = static_cast<SceneMesh*>(root.addChild(std::make_unique<SceneMesh>()));
+    mesh->setMaterialCount(1);
+    mesh->setSlotMaterial(0, {{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0});
+    mesh->slot(0).textureName = "tree.bmp";
+    mesh->slot(0).texture = manager.addTexture("tree.bmp");
+    addSquare(*mesh, 0, 2, 5);
+    TextureHolder& texture = *mesh->slot(0).texture;
+    texture.changeTextureImage((dir.path() / "gone.bmp").string()); // no picture: no surface can be made
+
+    const std::size_t linesBefore = fixtures::errorLogLineCount();
+    for (int frame = 0; frame < 50; ++frame) {
+        drawBothPasses(root);
+    }
+    EXPECT_EQ(texture.surface(), nullptr);
+    EXPECT_EQ(fixtures::errorLogLineCount(), linesBefore + 2) << "the loss and the failed restore, once";
+
+    // A re-created device gets one try of its own.
+    device = Device3D::create(size, size);
+    ASSERT_NE(device, nullptr) << Device3D::lastCreateError();
+    device->setTransform(TransformState::Projection, Matrix::perspective(0.7853982f, 1, 0.5f, 900.0f));
+    device->setAmbient(0xFFFFFFFF);
+    for (int frame = 0; frame < 50; ++frame) {
+        drawBothPasses(root);
+    }
+    EXPECT_EQ(fixtures::errorLogLineCount(), linesBefore + 4);
+
+    // A new picture is tried at the next frame, on the same device.
+    texture.changeTextureImage((dir.path() / "tree.bmp").string());
+    drawBothPasses(root);
+    ASSERT_NE(texture.surface(), nullptr);
+    EXPECT_EQ(device->readPixels().argb(size / 2, size / 2), 0xFF00FF00u);
+}
+
 TEST_F(SceneRenderTest, AutoRotationTurnsOncePerRenderOfAFrameWithChildren) {
     SceneFrame root;
     auto* spinning = static_cast<SceneFrame*>(root.addChild(std::make_unique<SceneFrame>()));

@@ -1,7 +1,5 @@
 #include "engine/Dib.h"
 
-#include "engine/Picture.h"
-
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -507,27 +505,4 @@ bool paintDib(Image& target, const DibRect& destination, const Image& bitmap, co
         }
     }
     return true;
-}
-
-bool convertJpgFolderToBmp(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(platform::fs::resolvePath(path)).parent_path();
-    std::error_code error;
-    std::vector<fs::path> pictures;
-    for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, error)) {
-        const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file(error) && platform::fs::equalsIgnoringCase(extension, ".jpg")) {
-            pictures.push_back(entry.path());
-        }
-    }
-    std::sort(pictures.begin(), pictures.end());
-    for (const fs::path& picturePath : pictures) {
-        Picture picture;
-        if (!picture.load(picturePath.string())) {
-            continue;
-        }
-        const Dib dib = bitmapToDib(*picture.bitmap());
-        saveDibFile(&dib, (picturePath.parent_path() / (picturePath.stem().string() + ".BMP")).string());
-    }
-    return !pictures.empty();
 }

@@ -75,7 +75,7 @@ std::optional<Dib> readDibFile(const std::string& path);
 std::optional<Dib> readBmp(const std::uint8_t* data, std::size_t size);
 // 0, or -1 when the DIB's header is not 40 bytes, its block is shorter than its header says, or
 // the file cannot be written.
-int saveDibFile(const Dib* dib, const std::string& path);
+[[nodiscard]] int saveDibFile(const Dib* dib, const std::string& path);
 // The image of a DIB, RLE8 and RLE4 included; none for broken blocks. Pixels a run-length stream
 // never reaches (after an end of line, a delta or the end of the bitmap) keep colour 0, as in a
 // freshly made DIB section.
@@ -87,6 +87,3 @@ Dib bitmapToDib(const platform::gfx::Image& bitmap);
 // either rectangle is empty.
 bool paintDib(platform::gfx::Image& target, const DibRect& destination, const platform::gfx::Image& bitmap,
               const DibRect& source);
-// Writes "<name>.BMP" beside every "*.JPG" file (any letter case) of the path's folder; true when
-// there was at least one.
-bool convertJpgFolderToBmp(const std::string& path);

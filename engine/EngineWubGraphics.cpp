@@ -1,7 +1,7 @@
 #include "engine/EngineWubGraphics.h"
 
-#include "engine/Dib.h"
 #include "engine/GraphicWubModel.h"
+#include "engine/JpgFolderConversion.h"
 #include "engine/PictureGamePicture.h"
 #include "engine/TypeTextureManager.h"
 

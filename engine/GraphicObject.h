@@ -52,7 +52,7 @@ public:
     // Reads the file at path(), replacing any earlier model. 0 on success, else the reader's
     // result (logged; the object then has no tree). Throws Exception when an animation set's
     // name cannot be read.
-    int load();
+    [[nodiscard]] int load();
 
     int render(platform::gfx::Device3D& device, std::uint32_t flags);
     int renderOverlay(platform::gfx::Device3D& device, std::uint32_t flags);

@@ -10,9 +10,9 @@ class Picture {
 public:
     // Replaces the bitmap by the file's; true only when a bitmap resulted (false for a missing
     // file, an unknown ending such as ".jpeg", or a file that does not decode).
-    bool load(const std::string& path);
-    bool loadGif(const std::string& path);
-    bool loadJpeg(const std::string& path);
+    [[nodiscard]] bool load(const std::string& path);
+    [[nodiscard]] bool loadGif(const std::string& path);
+    [[nodiscard]] bool loadJpeg(const std::string& path);
 
     bool hasBitmap() const { return m_bitmap.has_value(); }
     // None until a load succeeds.
@@ -20,7 +20,7 @@ public:
     void clear() { m_bitmap.reset(); }
 
 private:
-    bool loadBmp(const std::string& path);
+    [[nodiscard]] bool loadBmp(const std::string& path);
 
     std::optional<platform::gfx::Image> m_bitmap;
 };

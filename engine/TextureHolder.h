@@ -31,7 +31,7 @@ public:
     TextureHolder& operator=(const TextureHolder&) = delete;
 
     // Loads the picture (BMP, GIF or JPEG); logs and answers false when there is none.
-    bool LoadTextureImage(const std::string& path);
+    [[nodiscard]] bool LoadTextureImage(const std::string& path);
     // A new picture; its surface is made at the next restore.
     void changeTextureImage(const std::string& path);
     // With on set and any alpha mode in flags, the flags (and for ALPHA_FROM_BITMAP the alpha
@@ -58,7 +58,7 @@ public:
     platform::gfx::Surface* surface() const { return m_surface.get(); }
 
 private:
-    bool loadImage(const std::string& path);
+    [[nodiscard]] bool loadImage(const std::string& path);
     // The picture with the alpha of the holder's mode.
     platform::gfx::Image alphaImage() const;
 

@@ -1,5 +1,6 @@
 #include "engine/ColorKey.h"
 #include "engine/Dib.h"
+#include "engine/JpgFolderConversion.h"
 #include "engine/Picture.h"
 
 #include "ErrorLogTail.h"
@@ -559,6 +560,14 @@ TEST(Picture, JpgFolderConversionWritesOneBmpPerJpeg) {
         ASSERT_TRUE(picture.load(dir.file(name))) << name;
         EXPECT_NEAR(picture.bitmap()->pixel(4, 4)[1], 255, 8) << name;
     }
+
+    // A BMP that cannot be written (a folder holds its name) is logged by name; the answer is
+    // still that JPEG files were found.
+    std::filesystem::create_directory(dir.file("c.BMP"));
+    write(dir.file("c.jpg"), jpeg);
+    EXPECT_TRUE(convertJpgFolderToBmp(dir.file("skin.ini")));
+    EXPECT_NE(fixtures::lastErrorLogText().find("cannot write " + dir.file("c.BMP")), std::string::npos)
+        << fixtures::lastErrorLogText();
 }
 
 TEST(ColorKey, MatchesColoursAndTheTopLeftPixel) {

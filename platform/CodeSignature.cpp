@@ -1,11 +1,10 @@
 #include "platform/CodeSignature.h"
 
 #include "platform/FileSystem.h"
+#include "platform/WholeFile.h"
 
 #include <openssl/evp.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,18 +17,6 @@ constexpr std::size_t publicKeySize = 32;
 constexpr std::size_t signatureSize = 64;
 
 using Bytes = std::vector<unsigned char>;
-
-std::optional<Bytes> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 // The raw key from its base64 text, or nothing when the text is not 32 bytes of base64.
 std::optional<Bytes> decodeKey(const std::string& text) {
@@ -84,11 +71,11 @@ SignatureCheck checkSignature(const std::string& file, const Profile& profile) {
         return SignatureCheck::BadKey;
     }
     const std::string resolved = fs::resolvePath(file);
-    const std::optional<Bytes> content = readWholeFile(resolved);
+    const std::optional<std::string> content = fs::readFile(resolved);
     if (!content) {
         return SignatureCheck::NoFile;
     }
-    const std::optional<Bytes> signature = readWholeFile(fs::resolvePath(resolved + signatureSuffix));
+    const std::optional<std::string> signature = fs::readFile(fs::resolvePath(resolved + signatureSuffix));
     if (!signature) {
         return SignatureCheck::NoSignature;
     }
@@ -99,8 +86,9 @@ SignatureCheck checkSignature(const std::string& file, const Profile& profile) {
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
         return SignatureCheck::BadSignature;
     }
-    const int result = EVP_DigestVerify(context.get(), signature->data(), signature->size(), content->data(),
-                                        content->size());
+    const int result = EVP_DigestVerify(
+        context.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+        reinterpret_cast<const unsigned char*>(content->data()), content->size());
     return result == 1 ? SignatureCheck::Verified : SignatureCheck::BadSignature;
 }
 

@@ -1,5 +1,9 @@
 #include "platform/CredentialStore.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/Hex.h"
+#include "platform/ReplacingFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -7,7 +11,6 @@
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -16,49 +19,6 @@ namespace {
 // The file holds one line per secret: the name, "=", the secret's bytes in hexadecimal (so that
 // no byte of a secret can break the line structure).
 using Entries = std::map<std::string, std::string>;
-
-constexpr char hexDigits[] = "0123456789abcdef";
-
-std::string toHex(std::string_view bytes) {
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        hex += hexDigits[b >> 4];
-        hex += hexDigits[b & 0xF];
-    }
-    return hex;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::optional<std::string> fromHex(std::string_view hex) {
-    if (hex.size() % 2 != 0) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = hexValue(hex[i]);
-        const int low = hexValue(hex[i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        bytes += static_cast<char>(high * 16 + low);
-    }
-    return bytes;
-}
 
 Entries parse(std::string_view text) {
     Entries entries;
@@ -70,7 +30,7 @@ Entries parse(std::string_view text) {
         if (equals == std::string_view::npos) {
             continue;
         }
-        if (auto secret = fromHex(line.substr(equals + 1))) {
+        if (auto secret = hex::decode(line.substr(equals + 1))) {
             entries.emplace(std::string(line.substr(0, equals)), std::move(*secret));
         }
     }
@@ -79,22 +39,16 @@ Entries parse(std::string_view text) {
 
 // Reads the store; a store that is readable by others is first made private again.
 bool load(const std::string& path, Entries& entries) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return errno == ENOENT;
+    const fs::FileDescriptor file(path, O_RDONLY | O_NOFOLLOW);
+    if (!file.isOpen()) {
+        return file.errorNumber() == ENOENT;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
-        ::fchmod(fd, 0600);
+    if (::fstat(file.get(), &info) == 0 && (info.st_mode & 077) != 0) {
+        ::fchmod(file.get(), 0600);
     }
     std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    if (got < 0) {
+    if (file.readAll(text) != 0) {
         return false;
     }
     entries = parse(text);
@@ -111,33 +65,9 @@ bool save(const std::string& folder, const std::string& path, const Entries& ent
     }
     std::string text;
     for (const auto& [name, secret] : entries) {
-        text += name + "=" + toHex(secret) + "\n";
+        text += name + "=" + hex::encode(secret) + "\n";
     }
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    std::string_view rest = text;
-    while (ok && !rest.empty()) {
-        const ssize_t put = ::write(fd, rest.data(), rest.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = put > 0;
-        if (ok) {
-            rest.remove_prefix(static_cast<std::size_t>(put));
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    return !fs::replaceFileContent(path, text, fs::ReplacingFile::Access::OwnerOnly);
 }
 
 // Updates are read-modify-replace; one at a time inside the process so none is lost.

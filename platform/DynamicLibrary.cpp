@@ -1,6 +1,7 @@
 #include "platform/DynamicLibrary.h"
 
 #include "platform/FileSystem.h"
+#include "platform/PathJoin.h"
 
 #include <dlfcn.h>
 
@@ -25,9 +26,7 @@ std::optional<std::string> DynamicLibrary::fileFor(const std::string& folder, co
         fileName = fileName.substr(0, fileName.size() - suffixLength) + sharedObjectSuffix;
     }
     // A path with a separator, so that dlopen never searches the library path.
-    const std::string base = folder.empty() ? std::string(".") : folder;
-    const char last = base.back();
-    return fs::resolvePath(base + (last == '/' || last == '\\' ? "" : "/") + fileName);
+    return fs::resolvePath(fs::joinPath(folder.empty() ? std::string(".") : folder, fileName, '/'));
 }
 
 DynamicLibrary::DynamicLibrary(const std::string& folder, const std::string& name) {

@@ -1,10 +1,10 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -194,42 +194,6 @@ std::mutex& writeMutex() {
     return mutex;
 }
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-// Reads the whole file from an open descriptor.
-bool readAll(int fd, std::string& text) {
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t put = ::write(fd, text.data(), text.size());
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 std::shared_ptr<const Index> loadIndex(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -238,14 +202,9 @@ std::shared_ptr<const Index> loadIndex(const std::string& path) {
     if (auto cached = indexCache().find(path, stampOf(info))) {
         return cached;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return nullptr;
-    }
+    const fs::FileDescriptor file(path, O_RDONLY);
     std::string text;
-    const bool ok = ::fstat(fd, &info) == 0 && readAll(fd, text);
-    ::close(fd);
-    if (!ok) {
+    if (!file.isOpen() || ::fstat(file.get(), &info) != 0 || file.readAll(text) != 0) {
         return nullptr;
     }
     auto index = std::make_shared<const Index>(buildIndex(text));
@@ -276,46 +235,6 @@ std::string writeTarget(const std::string& path) {
     return path;
 }
 
-// Writes text to a new file beside path, then renames it over path: a reader or a failure part
-// way never sees half a file.
-std::error_code replaceFile(const std::string& path, std::string_view text, const struct stat* existing) {
-    static std::atomic<unsigned> counter {0};
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-               "-" + std::to_string(tick % 1000000);
-        // A new file gets the usual 0666 less the umask; a replaced one keeps its mode below.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return lastError();
-        }
-    }
-    if (fd < 0) {
-        return lastError();
-    }
-    std::error_code error;
-    if ((existing != nullptr && ::fchmod(fd, existing->st_mode & 07777) != 0) || !writeAll(fd, text) ||
-        ::fsync(fd) != 0) {
-        error = lastError();
-    }
-    if (::close(fd) != 0 && !error) {
-        error = lastError();
-    }
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = lastError();
-    }
-    if (error) {
-        ::unlink(temp.c_str());
-    }
-    return error;
-}
-
 // Reads path, lets edit change the text and replaces the file when the text changed. edit
 // returns false when it has nothing to change; a missing file is then not created.
 template <typename Edit>
@@ -324,28 +243,24 @@ std::error_code rewrite(const std::string& path, Edit edit) {
     const std::string target = writeTarget(path);
     std::string text;
     struct stat info {};
-    bool existed = false;
-    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        existed = true;
-        const bool ok = ::fstat(fd, &info) == 0 && readAll(fd, text);
-        const std::error_code readError = ok ? std::error_code() : lastError();
-        ::close(fd);
-        if (!ok) {
-            return readError;
+    const fs::FileDescriptor file(target, O_RDONLY);
+    if (file.isOpen()) {
+        const int readError = ::fstat(file.get(), &info) != 0 ? errno : file.readAll(text);
+        if (readError != 0) {
+            return {readError, std::generic_category()};
         }
         // Windows refuses to write a read-only file; renaming over it would not, so ask first.
         // The mode bits count too: the process may run with rights that ignore them.
         if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
             return std::make_error_code(std::errc::permission_denied);
         }
-    } else if (errno != ENOENT) {
-        return lastError();
+    } else if (file.errorNumber() != ENOENT) {
+        return {file.errorNumber(), std::generic_category()};
     }
     if (!edit(text)) {
         return {};
     }
-    const std::error_code error = replaceFile(target, text, existed ? &info : nullptr);
+    const std::error_code error = fs::replaceFileContent(target, text);
     indexCache().clear();
     return error;
 }

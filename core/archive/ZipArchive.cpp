@@ -2,7 +2,9 @@
 
 #include "core/events/ErrorEv.h"
 
+#include "platform/FileStatus.h"
 #include "platform/FileSystem.h"
+#include "platform/PathJoin.h"
 
 #include <minizip/zip.h>
 
@@ -13,14 +15,14 @@
 #include <ctime>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr std::int32_t errorCode = 1;
 constexpr std::int32_t noMemoryCode = 0;
-constexpr mode_t folderMode = 0755;
+constexpr unsigned folderMode = 0755;
 
 // DOS dates count years from 1980 in seven bits and seconds in steps of two.
 constexpr int dosFirstYear = 1980;
@@ -90,13 +92,6 @@ std::string withSlashes(std::string path) {
         }
     }
     return path;
-}
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty() || isSeparator(folder.back())) {
-        return folder + name;
-    }
-    return folder + "/" + name;
 }
 
 std::vector<char> allocateBlock() {
@@ -192,12 +187,14 @@ bool isSafeZipEntryName(const std::string& name) {
 }
 
 bool fileDosTime(const std::string& path, std::uint32_t& dosDateTime) {
-    struct stat info {};
-    if (::stat(platform::fs::resolvePath(path).c_str(), &info) != 0) {
+    const std::optional<std::int64_t> modified =
+        platform::fs::modificationTime(platform::fs::resolvePath(path));
+    if (!modified) {
         return false;
     }
+    const auto seconds = static_cast<std::time_t>(*modified);
     std::tm local {};
-    ::localtime_r(&info.st_mtime, &local);
+    ::localtime_r(&seconds, &local);
     int year = local.tm_year + 1900;
     if (year < dosFirstYear) {
         local = std::tm {};
@@ -230,7 +227,7 @@ void makeDir(const std::string& path) {
         return;
     }
     folder = platform::fs::resolvePath(folder);
-    if (::mkdir(folder.c_str(), folderMode) == 0) {
+    if (platform::fs::makeFolder(folder, folderMode) == 0) {
         return;
     }
     for (std::string::size_type i = 1; i <= folder.size(); ++i) {
@@ -238,7 +235,7 @@ void makeDir(const std::string& path) {
             continue;
         }
         const std::string sofar = folder.substr(0, i);
-        if (::mkdir(sofar.c_str(), folderMode) != 0 && errno != EEXIST) {
+        if (const int error = platform::fs::makeFolder(sofar, folderMode); error != 0 && error != EEXIST) {
             fail("couldn't create directory " + sofar + "\n");
         }
     }
@@ -301,7 +298,7 @@ void extractCurrentFile(unzFile archive, const std::string& destination, bool wi
         separator == std::string::npos ? entryName : entryName.substr(separator + 1);
     if (shortName.empty()) {
         if (!withoutPaths) {
-            makeDir(joinPath(destination, entryName));
+            makeDir(platform::fs::joinPath(destination, entryName, '/'));
         }
         return;
     }
@@ -313,10 +310,10 @@ void extractCurrentFile(unzFile archive, const std::string& destination, bool wi
     }
     OpenUnzipEntry entry(archive);
 
-    const std::string target = joinPath(destination, withSlashes(writeName));
+    const std::string target = platform::fs::joinPath(destination, withSlashes(writeName), '/');
     CFile file(std::fopen(platform::fs::resolvePath(target).c_str(), "wb"));
     if (!file && !withoutPaths && separator != std::string::npos) {
-        makeDir(joinPath(destination, entryName.substr(0, separator)));
+        makeDir(platform::fs::joinPath(destination, entryName.substr(0, separator), '/'));
         file.reset(std::fopen(platform::fs::resolvePath(target).c_str(), "wb"));
     }
     if (!file) {

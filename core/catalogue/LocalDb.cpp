@@ -1,17 +1,18 @@
 #include "core/catalogue/LocalDb.h"
 
-#include "core/events/CatalogueEvents.h"
-#include "core/tables/DbTable.h"
-#include "core/events/ErrorEv.h"
-#include "core/settings/Exception.h"
 #include "core/catalogue/FolderName.h"
+#include "core/catalogue/Wub.h"
+#include "core/events/CatalogueEvents.h"
+#include "core/events/ErrorEv.h"
+#include "core/events/TravellingEvents.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/runtime/RootFolders.h"
+#include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
-#include "core/tables/TableNames.h"
-#include "core/events/TravellingEvents.h"
 #include "core/settings/UrlCoder.h"
-#include "core/catalogue/Wub.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/TableNames.h"
 
 #include <array>
 #include <string_view>
@@ -69,15 +70,6 @@ void checkName(const std::string& where, const std::string& key, const std::stri
         problems.push_back(where + ": " + key + " \"" + name +
                            "\" leaves its folder (\"..\", an absolute path or a drive); nothing was written");
     }
-}
-
-std::string dataFolder() {
-    const GlobalControl* root = GlobalControl::current();
-    std::string folder = root != nullptr ? root->dataPath() : DbTable::defaultFolder();
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
-        folder += '\\';
-    }
-    return folder;
 }
 
 bool find(DbTable& table, const std::string& column, const std::string& value) {

@@ -1,24 +1,27 @@
 #include "core/catalogue/PackageInstaller.h"
 
-#include "core/events/CatalogueEvents.h"
-#include "core/tables/DbTable.h"
-#include "core/events/ErrorEv.h"
-#include "core/catalogue/FolderName.h"
-#include "core/runtime/GlobalControl.h"
-#include "core/settings/IniFile.h"
-#include "core/settings/Log.h"
-#include "core/catalogue/Series.h"
-#include "core/tables/TableNames.h"
-#include "core/events/TravellingEvents.h"
 #include "core/archive/UnzipArchive.h"
+#include "core/archive/ZipArchive.h"
+#include "core/catalogue/FolderName.h"
+#include "core/catalogue/Series.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/WubType.h"
-#include "core/archive/ZipArchive.h"
+#include "core/events/CatalogueEvents.h"
+#include "core/events/ErrorEv.h"
+#include "core/events/TravellingEvents.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/runtime/RootFolders.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/Log.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/TableNames.h"
 
 #include "platform/CodeSignature.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "platform/PathJoin.h"
+#include "platform/TemporaryFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,25 +40,8 @@ constexpr std::int32_t errorCode = 1;
     throw ErrorEv(message, "", errorCode);
 }
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-// One backslash between folder and name, unless the folder already ends with a separator.
-std::string join(const std::string& folder, const std::string& name) {
-    if (folder.empty() || isSeparator(folder.back())) {
-        return folder + name;
-    }
-    return folder + "\\" + name;
-}
-
 std::string onDisk(const std::string& path) {
     return platform::fs::resolvePath(path);
-}
-
-std::string installFolder() {
-    const GlobalControl* root = GlobalControl::current();
-    return root != nullptr ? root->installPath() : std::string(".");
 }
 
 bool hasExtension(const std::string& name, const std::string& extension) {
@@ -89,31 +75,6 @@ void copyFile(const std::string& from, const std::string& to) {
     }
 }
 
-// A folder made with mkdtemp in the working directory, removed with its content when the
-// installation ends, however it ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = std::string(PackageInstaller::temporaryFolderPrefix) + "XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            fail("Cannot create directory " + pattern);
-        }
-        std::error_code error;
-        const fs::path absolute = fs::absolute(pattern, error);
-        m_path = error ? pattern : absolute.string();
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code error;
-        fs::remove_all(m_path, error);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // Reads the leading digits of text; none gives 0.
 int leadingNumber(const std::string& text) {
     int n = 0;
@@ -135,10 +96,14 @@ void PackageInstaller::send(Event& event) {
 }
 
 void PackageInstaller::installPackage(const std::string& packagePath) {
-    const TemporaryFolder temporary;
+    // Made in the working folder; removed with its content when the installation ends, however it ends.
+    const platform::fs::TemporaryFolder temporary(PackageInstaller::temporaryFolderPrefix);
+    if (!temporary.exists()) {
+        fail("Cannot create directory " + temporary.path());
+    }
     const std::string& folder = temporary.path();
 
-    const std::string copy = join(folder, fileNameOf(packagePath));
+    const std::string copy = platform::fs::joinPath(folder, fileNameOf(packagePath));
     copyFile(packagePath, copy);
     {
         UnzipArchive archive(onDisk(copy));
@@ -151,7 +116,7 @@ void PackageInstaller::installPackage(const std::string& packagePath) {
     std::error_code error;
     for (const FolderEntry& entry : listFolder(folder, error)) {
         if (!entry.isFolder && hasExtension(entry.name, seriesPackageExtension)) {
-            OpenSeriesPackageEv open(join(folder, entry.name));
+            OpenSeriesPackageEv open(platform::fs::joinPath(folder, entry.name));
             send(open);
         }
     }
@@ -218,7 +183,7 @@ void PackageInstaller::runUpdateLibrary(const std::string& folder) {
 void PackageInstaller::placeWubFiles(AddWUBEv& event) {
     const std::string& folder = event.folder;
     const std::string install = installFolder();
-    const IniFile descriptor(join(folder, event.descriptorName));
+    const IniFile descriptor(platform::fs::joinPath(folder, event.descriptorName));
     const std::string dirName = descriptor.readString(db::WUBTYPES::TABLE, db::WUBTYPES::DIRNAME, "");
     if (!staysInFolder(dirName)) {
         const std::string line = "Package descriptor " + event.descriptorName + ": [WUBTYPES] DIRNAME \"" +
@@ -226,7 +191,7 @@ void PackageInstaller::placeWubFiles(AddWUBEv& event) {
         logError(line);
         fail(line);
     }
-    const std::string typeFolder = join(install, dirName);
+    const std::string typeFolder = platform::fs::joinPath(install, dirName);
     makeDir(typeFolder);
 
     std::error_code error;
@@ -240,13 +205,13 @@ void PackageInstaller::placeWubFiles(AddWUBEv& event) {
         if (entry.isFolder || hasExtension(entry.name, characterPackageExtension)) {
             continue;
         }
-        const std::string source = join(folder, entry.name);
+        const std::string source = platform::fs::joinPath(folder, entry.name);
         if (hasExtension(entry.name, descriptorExtension)) {
             // Other descriptors of the package are not installed.
             if (entry.name != event.descriptorName) {
                 continue;
             }
-            std::string target = join(install, entry.name);
+            std::string target = platform::fs::joinPath(install, entry.name);
             if (fs::exists(onDisk(target), error)) {
                 target = numberedName(install, entry.name);
             }
@@ -254,7 +219,7 @@ void PackageInstaller::placeWubFiles(AddWUBEv& event) {
             installed = target;
             continue;
         }
-        const std::string target = join(typeFolder, entry.name);
+        const std::string target = platform::fs::joinPath(typeFolder, entry.name);
         if (!fs::exists(onDisk(target), error)) {
             copyFile(source, target);
         }
@@ -281,7 +246,7 @@ std::string PackageInstaller::numberedName(const std::string& folder, const std:
             highest = std::max(highest, leadingNumber(withoutExtension.substr(dot + 1)));
         }
     }
-    return join(folder, stem) + "." + std::to_string(highest + 1) + suffix;
+    return platform::fs::joinPath(folder, stem) + "." + std::to_string(highest + 1) + suffix;
 }
 
 void PackageInstaller::installSeriesPackage(const std::string& packagePath) {
@@ -302,7 +267,7 @@ void PackageInstaller::packWubForExchange(ExchangeDeduEv& event) {
         return;
     }
     const std::string folder = wub->type()->getFolder();
-    const std::string package = join(folder, exchangePackageName);
+    const std::string package = platform::fs::joinPath(folder, exchangePackageName);
     std::error_code error;
     fs::remove(onDisk(package), error);
 
@@ -310,7 +275,7 @@ void PackageInstaller::packWubForExchange(ExchangeDeduEv& event) {
     std::vector<std::string> files;
     for (const FolderEntry& entry : listFolder(folder, error)) {
         if (!entry.isFolder) {
-            files.push_back(join(folder, entry.name));
+            files.push_back(platform::fs::joinPath(folder, entry.name));
         }
     }
     files.push_back(wub->filePath());

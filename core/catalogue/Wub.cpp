@@ -1,26 +1,20 @@
 #include "core/catalogue/Wub.h"
 
+#include "core/catalogue/Series.h"
+#include "core/catalogue/WubGraphics.h"
+#include "core/catalogue/WubType.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/math/DegreeAngle.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
-#include "core/catalogue/Series.h"
 #include "core/tables/TableNames.h"
-#include "core/catalogue/WubGraphics.h"
-#include "core/catalogue/WubType.h"
 #include "platform/FileSystem.h"
+#include "platform/PathJoin.h"
 #include "platform/audio/MediaPlayer.h"
 
 #include <filesystem>
 
 namespace {
-
-std::string withSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
-        folder += '\\';
-    }
-    return folder;
-}
 
 Angle spinAngle() {
     Angle angle;
@@ -31,7 +25,7 @@ Angle spinAngle() {
 } // namespace
 
 Wub::Wub(EventTarget* parent, std::string folder, const DbTable& wubRow)
-    : EventTarget(parent, "Wub"), m_folder(withSeparator(std::move(folder))), m_row(wubRow) {
+    : EventTarget(parent, "Wub"), m_folder(platform::fs::withSeparator(std::move(folder))), m_row(wubRow) {
     m_filePath = m_folder + m_row.getField(db::DEDU::FILENAME);
     on<&Wub::onLoadWUBToSceneEv>();
 }
@@ -158,7 +152,7 @@ void Wub::onDoubleClick() {
 
 bool Wub::loadGamePicture() {
     const std::string folder = m_type != nullptr ? m_type->getFolder() : m_folder;
-    m_gamePicturePath = withSeparator(folder) + gamePictureName;
+    m_gamePicturePath = platform::fs::withSeparator(folder) + gamePictureName;
     std::error_code error;
     if (!std::filesystem::is_regular_file(platform::fs::resolvePath(m_gamePicturePath), error)) {
         m_hasGamePicture = false;

@@ -1,29 +1,20 @@
 #include "core/catalogue/WubType.h"
 
+#include "core/catalogue/FolderName.h"
+#include "core/catalogue/Wub.h"
+#include "core/catalogue/WubGraphics.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/events/ErrorEv.h"
-#include "core/catalogue/FolderName.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/runtime/RootFolders.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
 #include "core/tables/TableNames.h"
-#include "core/catalogue/Wub.h"
-#include "core/catalogue/WubGraphics.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// The data folder of the root controller, ending in a separator.
-std::string dataFolder() {
-    const GlobalControl* root = GlobalControl::current();
-    std::string folder = root != nullptr ? root->dataPath() : DbTable::defaultFolder();
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
-        folder += '\\';
-    }
-    return folder;
-}
 
 void requireInFolder(const std::string& where, const std::string& key, const std::string& name) {
     if (!staysInFolder(name)) {

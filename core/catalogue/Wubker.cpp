@@ -1,40 +1,23 @@
 #include "core/catalogue/Wubker.h"
 
-#include "core/events/AgentEvents.h"
-#include "core/events/CatalogueEvents.h"
-#include "core/settings/Exception.h"
-#include "core/runtime/GlobalControl.h"
-#include "core/settings/Log.h"
 #include "core/catalogue/Series.h"
-#include "core/tables/TableNames.h"
-#include "core/events/TravellingEvents.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
+#include "core/events/AgentEvents.h"
+#include "core/events/CatalogueEvents.h"
+#include "core/events/TravellingEvents.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/runtime/RootFolders.h"
+#include "core/settings/Exception.h"
+#include "core/settings/Log.h"
+#include "core/tables/TableNames.h"
 
 #include "platform/FileSystem.h"
+#include "platform/PathJoin.h"
 
 #include <algorithm>
 
-namespace {
-
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-// One backslash between folder and name, unless the folder already ends with a separator.
-std::string join(const std::string& folder, const std::string& name) {
-    if (folder.empty() || isSeparator(folder.back())) {
-        return folder + name;
-    }
-    return folder + "\\" + name;
-}
-
-std::string installFolder() {
-    const GlobalControl* root = GlobalControl::current();
-    return root != nullptr ? root->installPath() : std::string(".");
-}
-
-} // namespace
+namespace {} // namespace
 
 Wubker::Wubker(EventTarget* parent) : EventTarget(parent, "Wubker") {
     on<&Wubker::onAllocWUBEv>();
@@ -242,7 +225,8 @@ void Wubker::onAddNewSeriesDataEv(AddNewSeriesDataEv& data) {
         id = defaultSeriesId;
     }
     const std::string picture = data.series->getField(db::SERIES::BGIMAGEFNAME);
-    const std::string background = join(installFolder(), picture.empty() ? defaultBackground : picture);
+    const std::string background =
+        platform::fs::joinPath(installFolder(), picture.empty() ? defaultBackground : picture);
     if (data.flag == 0) {
         m_series.push_back(std::make_unique<Series>(*data.series, background, this));
     } else if (Series* series = findSeriesById(id)) {

@@ -1,16 +1,17 @@
 #include "core/runtime/GlobalControl.h"
 
+#include "core/catalogue/LocalDb.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/runtime/Clock.h"
+#include "core/runtime/GameRegistry.h"
+#include "core/runtime/StandInTarget.h"
+#include "core/settings/Exception.h"
+#include "core/settings/Log.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/EncryptorDecryptor.h"
-#include "core/settings/Exception.h"
-#include "core/runtime/GameRegistry.h"
-#include "core/catalogue/LocalDb.h"
-#include "core/settings/Log.h"
-#include "core/runtime/StandInTarget.h"
 #include "core/tables/TableNames.h"
 #include "platform/FileSystem.h"
+#include "platform/PathJoin.h"
 
 namespace {
 
@@ -332,11 +333,7 @@ void GlobalControl::setCurrentLevel(int n) {
 }
 
 void GlobalControl::decryptTable(const std::string& tableName) {
-    std::string folder = m_dataPath;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
-        folder += '/';
-    }
-    const std::string plain = platform::fs::resolvePath(folder + tableName);
+    const std::string plain = platform::fs::resolvePath(platform::fs::joinPath(m_dataPath, tableName, '/'));
     EncryptorDecryptor(EncryptorDecryptor::copyPath(plain), plain).decrypt();
 }
 

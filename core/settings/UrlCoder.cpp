@@ -1,6 +1,7 @@
 #include "core/settings/UrlCoder.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Hex.h"
 
 namespace {
 
@@ -13,19 +14,6 @@ bool isSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 } // namespace
 
 UrlCoder::UrlCoder(std::string language)
@@ -35,7 +23,6 @@ std::string UrlCoder::encode(const std::string& text) const {
     if (!m_codes) {
         return text;
     }
-    static constexpr char digits[] = "0123456789ABCDEF";
     std::string coded;
     coded.reserve(text.size() * 3);
     for (const char c : text) {
@@ -46,8 +33,7 @@ std::string UrlCoder::encode(const std::string& text) const {
             coded += '+';
         } else {
             coded += '%';
-            coded += digits[byte >> 4];
-            coded += digits[byte & 0xF];
+            platform::hex::appendByte(coded, byte, platform::hex::Case::Upper);
         }
     }
     return coded;
@@ -63,9 +49,10 @@ std::string UrlCoder::decode(const std::string& text) const {
         const char c = text[i];
         if (c == '+') {
             plain += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            plain += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && platform::hex::digitValue(text[i + 1]) >= 0 &&
+                   platform::hex::digitValue(text[i + 2]) >= 0) {
+            plain += static_cast<char>(platform::hex::digitValue(text[i + 1]) * 16 +
+                                       platform::hex::digitValue(text[i + 2]));
             i += 2;
         } else {
             plain += c;

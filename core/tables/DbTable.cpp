@@ -1,19 +1,18 @@
 #include "core/tables/DbTable.h"
 
-#include "core/tables/EncryptorDecryptor.h"
 #include "core/settings/Exception.h"
+#include "core/tables/EncryptorDecryptor.h"
 #include "core/tables/ReplacingFile.h"
 #include "core/tables/TableFileLock.h"
 #include "platform/FileSystem.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 #ifdef __SSE2__
@@ -50,39 +49,13 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// A small file read whole; empty when it cannot be read (a table constructed per operation
-// reads the schema every time, so this stays a few system calls).
-std::string wholeFile(const std::string& path) {
-    std::string content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return content;
-    }
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-        if (static_cast<std::size_t>(got) < sizeof buffer) {
-            break; // a regular file reads short only at its end
-        }
-    }
-    ::close(fd);
-    return content;
-}
-
 // The keys of one section of a settings file, read as the settings-file functions read them:
 // section and key names ignore case, the first of each counts, values are trimmed and lose one
 // pair of enclosing quotes, lines starting with ';' are comments.
 std::unordered_map<std::string, std::string> readSection(const std::string& path,
                                                          const std::string& section) {
     std::unordered_map<std::string, std::string> keys;
-    const std::string content = wholeFile(path);
+    const std::string content = platform::fs::readFile(path).value_or(std::string());
     const std::string wanted = lowered(section);
     enum class State { Before, Inside, Done } state = State::Before;
     std::size_t pos = 0;
@@ -172,8 +145,8 @@ DbTable::DbTable(const std::string& tableName, const std::string& folder) : Tabl
     }
 
     m_filePath = platform::fs::resolvePath(m_dataPath);
-    struct stat info {};
-    if (::stat(m_filePath.c_str(), &info) != 0) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(m_filePath, ignored)) {
         m_errorText = "The data file of table " + tableName + " is missing: " + m_dataPath;
     }
 }

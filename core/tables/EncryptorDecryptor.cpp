@@ -4,13 +4,11 @@
 #include "core/settings/Log.h"
 #include "core/tables/ReplacingFile.h"
 #include "platform/FileSystem.h"
+#include "platform/InputFile.h"
 #include "platform/MessageBox.h"
 
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -146,14 +144,12 @@ const Chains& chains() {
     return instance;
 }
 
-constexpr std::size_t chunkSize = 64 * 1024;
-
 } // namespace
 
 EncryptorDecryptor::EncryptorDecryptor(const std::string& inputFile, const std::string& outputFile)
     : m_inputFile(platform::fs::resolvePath(inputFile)), m_outputFile(platform::fs::resolvePath(outputFile)) {
-    struct stat info {};
-    if (::stat(m_inputFile.c_str(), &info) != 0) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(m_inputFile, ignored)) {
         platform::messageBox("Error", "file to be read in the EncryptorDecryptor does not exists");
         m_inputFile.clear();
     }
@@ -189,33 +185,23 @@ void EncryptorDecryptor::transform(bool scramble) {
     if (m_inputFile.empty()) {
         return;
     }
-    const int in = ::open(m_inputFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
+    const platform::fs::InputFile in(m_inputFile, platform::fs::InputFile::Lock::None);
+    if (!in.isOpen()) {
         // Gone since construction: as if it had never been there, the output stays as it is.
         return;
     }
+    std::string content;
+    in.readAll(content); // a read error ends the input like its end
     const Table& table = scramble ? chains().forward : chains().backward;
+    for (char& c : content) {
+        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    }
     try {
         // The output is replaced only once it is complete, so a failed write leaves the old one.
         ReplacingFile out(m_outputFile);
-        std::string buffer(chunkSize, '\0');
-        for (;;) {
-            const ssize_t got = ::read(in, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break; // a read error ends the input like its end
-            }
-            for (ssize_t i = 0; i < got; ++i) {
-                buffer[static_cast<std::size_t>(i)] =
-                    static_cast<char>(table[static_cast<unsigned char>(buffer[static_cast<std::size_t>(i)])]);
-            }
-            out.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-        }
+        out.write(content);
         out.commit();
     } catch (const Exception& e) {
         logError("EncryptorDecryptor: " + m_outputFile + " not written: " + e.text());
     }
-    ::close(in);
 }

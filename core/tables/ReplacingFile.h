@@ -1,6 +1,8 @@
 #pragma once
-// Writes the new content of a file beside it and puts it in place with one rename, so that a crash
-// or a full disk leaves either the old file or the new one, never a half-written one.
+// The platform's write-then-rename for the table files, with its failures as the Exception that
+// the table operations report.
+
+#include "platform/ReplacingFile.h"
 
 #include <string>
 #include <string_view>
@@ -9,10 +11,6 @@ class ReplacingFile {
 public:
     // Creates a temporary file in the target's folder; throws Exception when it cannot.
     explicit ReplacingFile(std::string target);
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-    // Removes the temporary file unless commit succeeded.
-    ~ReplacingFile();
 
     // Appends bytes to the temporary file; throws Exception on a write error.
     void write(std::string_view bytes);
@@ -20,11 +18,10 @@ public:
     // throws Exception on failure (the target then keeps its old content).
     void commit();
 
-    const std::string& target() const { return m_target; }
+    const std::string& target() const { return m_file.target(); }
 
 private:
-    std::string m_target;
-    std::string m_temporary;
-    int m_fd {-1};
-    bool m_committed {false};
+    [[noreturn]] void fail() const;
+
+    platform::fs::ReplacingFile m_file;
 };

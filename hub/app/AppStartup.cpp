@@ -2,27 +2,17 @@
 
 #include "core/events/AgentEvents.h"
 #include "core/events/CatalogueEvents.h"
-#include "core/runtime/Clock.h"
 #include "core/events/ErrorEv.h"
-#include "core/settings/Exception.h"
 #include "core/events/HubEvents.h"
+#include "core/runtime/Clock.h"
+#include "core/settings/Exception.h"
 #include "core/settings/Log.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/PathJoin.h"
 
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-std::string withSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
-        folder += '/';
-    }
-    return folder;
-}
-
-} // namespace
 
 AppStartup::AppStartup(Hooks hooks, std::string singleInstanceFolder)
     : m_hooks(std::move(hooks)), m_instanceFolder(std::move(singleInstanceFolder)) {}
@@ -158,7 +148,8 @@ void AppStartup::startPatcher() {
     if (!m_root) {
         return;
     }
-    const std::string path = platform::fs::resolvePath(withSeparator(m_root->installPath()) + "Patcher.exe");
+    const std::string path =
+        platform::fs::resolvePath(platform::fs::withSeparator(m_root->installPath(), '/') + "Patcher.exe");
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return;

@@ -10,6 +10,8 @@
 #include "platform/CodeSignature.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/PathJoin.h"
+#include "platform/Process.h"
 #include "platform/audio/MediaPlayer.h"
 
 #include <wx/aboutdlg.h>
@@ -24,17 +26,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <spawn.h>
 #include <thread>
 
 namespace {
-
-std::string withSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
-        folder += '/';
-    }
-    return folder;
-}
 
 platform::MessageBoxResult showDialog(const platform::MessageBoxRequest& request) {
     using platform::MessageBoxButtons;
@@ -134,9 +128,7 @@ bool CQuorvanaApp::OnInit() {
             return false;
         }
         // Started with its own path as the only argument, never through a shell; not waited for.
-        char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
-        pid_t pid = 0;
-        return ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, environ) == 0;
+        return platform::startProcess(path, {path}).has_value();
     };
     hooks.destroyMainFrame = [this] {
         if (m_frame != nullptr) {
@@ -222,7 +214,7 @@ bool CQuorvanaApp::createMainFrame(GlobalControl& root) {
 }
 
 void CQuorvanaApp::showSplash(GlobalControl& root) {
-    const std::string folder = withSeparator(root.installPath());
+    const std::string folder = platform::fs::withSeparator(root.installPath(), '/');
     auto* splash = new CSplashScreenEx(); // destroys itself when hidden
     if (!splash->create(nullptr, "", 1200, 1000, 600, 15) ||
         !splash->setBitmap(platform::fs::resolvePath(folder + "Splash2.bmp"), 255, 0, 255)) {

@@ -6,6 +6,7 @@
 #include "core/settings/Log.h"
 
 #include "platform/FileSystem.h"
+#include "platform/PathJoin.h"
 
 #include <cctype>
 #include <cstdio>
@@ -103,11 +104,7 @@ DisplaySetup::DisplaySetup(std::string installFolder, ErrorText errorText, Enume
       m_enumerator(std::move(enumerator)), m_contextSource(std::move(contextSource)) {}
 
 std::string DisplaySetup::deviceDriverPath() const {
-    std::string folder = m_installFolder;
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
-        folder += '\\';
-    }
-    return platform::fs::resolvePath(folder + "DeviceDriver.txt");
+    return platform::fs::resolvePath(platform::fs::joinPath(m_installFolder, "DeviceDriver.txt"));
 }
 
 bool DisplaySetup::isValidGuid(const std::string& text) {

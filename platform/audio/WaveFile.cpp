@@ -1,10 +1,10 @@
 #include "platform/audio/WaveFile.h"
 
+#include "platform/WholeFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform::audio {
@@ -112,20 +112,11 @@ std::optional<PcmData> WaveFile::parse(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<PcmData> WaveFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    const std::optional<std::string> bytes = fs::readFile(path, maxFileBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > maxFileBytes) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        return std::nullopt;
-    }
-    return parse(bytes);
+    return parse(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 } // namespace platform::audio

@@ -1,26 +1,17 @@
 #include "support/TempDir.h"
 
-#include <cstdlib>
+#include "platform/WholeFile.h"
+
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <vector>
 
 namespace testsupport {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dedu-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) {
+TempDir::TempDir() : m_folder((std::filesystem::temp_directory_path() / "dedu-test-").string()) {
+    if (!m_folder.exists()) {
         throw std::runtime_error("mkdtemp failed");
     }
-    m_path = buffer.data();
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
+    m_path = m_folder.path();
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -30,10 +21,7 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return platform::fs::readFile(path.string()).value_or(std::string());
 }
 
 } // namespace testsupport

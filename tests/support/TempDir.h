@@ -2,6 +2,8 @@
 // A fresh folder under the system's temporary folder, removed with everything in it when the
 // object goes.
 
+#include "platform/TemporaryFolder.h"
+
 #include <filesystem>
 #include <string>
 
@@ -10,14 +12,12 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
 
     const std::filesystem::path& path() const { return m_path; }
     std::string file(const std::string& name) const { return (m_path / name).string(); }
 
 private:
+    platform::fs::TemporaryFolder m_folder;
     std::filesystem::path m_path;
 };
 

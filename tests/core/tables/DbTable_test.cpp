@@ -1,22 +1,22 @@
 #include "core/tables/DbTable.h"
 
-#include "core/tables/EncryptorDecryptor.h"
 #include "core/settings/Exception.h"
+#include "core/tables/EncryptorDecryptor.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+using testsupport::FileSizeLimit;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -396,22 +396,6 @@ TEST_F(DbTableTest, CopyValuesFromTakesTheLeadingColumns) {
 }
 
 // ---- all or nothing, and locking ----
-
-// Limits the size of any file this process writes, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous {};
-};
 
 TEST_F(DbTableTest, FailedWriteLeavesTableAndCopyAsTheyWere) {
     std::string before = header;

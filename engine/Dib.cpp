@@ -1,12 +1,12 @@
 #include "engine/Dib.h"
 
 #include "platform/FileSystem.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 using platform::gfx::Image;
 
@@ -323,13 +323,11 @@ std::optional<Dib> readBmp(const std::uint8_t* data, std::size_t size) {
 }
 
 std::optional<Dib> readDibFile(const std::string& path) {
-    std::ifstream file(platform::fs::resolvePath(path), std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = platform::fs::readFile(platform::fs::resolvePath(path));
+    if (!bytes) {
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    return readDib(bytes.data(), bytes.size());
+    return readDib(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
 }
 
 int saveDibFile(const Dib* dib, const std::string& path) {

@@ -1,9 +1,9 @@
 #include "engine/GifReader.h"
 
+#include "platform/WholeFile.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -444,13 +444,12 @@ bool GIFRead(std::string& errorText, const std::string& path, std::vector<std::u
         errorText = "No Name Given";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = platform::fs::readFile(path);
+    if (!bytes) {
         errorText = "Cant open GIF :\n" + path;
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
     GifReader reader;
-    return reader.read(bytes.data(), bytes.size(), path, errorText, pixels, width, height);
+    return reader.read(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), path, errorText,
+                       pixels, width, height);
 }

@@ -2,11 +2,10 @@
 
 #include "core/settings/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/WholeFile.h"
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 
@@ -139,14 +138,13 @@ bool JpegFile::decode(const std::uint8_t* data, std::size_t size, std::vector<st
 }
 
 bool JpegFile::readFile(const std::string& path, std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = platform::fs::readFile(path);
+    if (!bytes) {
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
     std::string failure;
-    const bool ok = decode(bytes.data(), bytes.size(), rgb, width, height, &failure);
+    const bool ok = decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), rgb, width,
+                           height, &failure);
     if (!ok && !failure.empty()) {
         logError("in JpegFile::readFile " + failure + " " + path);
     }

@@ -5,12 +5,12 @@
 #include "engine/JpegFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 using platform::gfx::Image;
@@ -35,8 +35,8 @@ Image imageFromRgb(const std::vector<std::uint8_t>& rgb, int width, int height) 
 bool Picture::load(const std::string& path) {
     m_bitmap.reset();
     const std::string resolved = platform::fs::resolvePath(path);
-    struct stat status {};
-    if (::stat(resolved.c_str(), &status) != 0) {
+    std::error_code missing;
+    if (!std::filesystem::exists(resolved, missing)) {
         return false;
     }
     std::string extension = resolved.size() >= 3 ? resolved.substr(resolved.size() - 3) : resolved;
@@ -56,13 +56,12 @@ bool Picture::load(const std::string& path) {
 
 bool Picture::loadBmp(const std::string& path) {
     m_bitmap.reset();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = platform::fs::readFile(path);
+    if (!bytes) {
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    if (const std::optional<Dib> dib = readBmp(bytes.data(), bytes.size())) {
+    if (const std::optional<Dib> dib =
+            readBmp(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())) {
         m_bitmap = dibToBitmap(*dib);
     }
     return hasBitmap();

@@ -3,14 +3,15 @@
 // controller whose GUI slot records the catalogue events, and a graphics maker whose models
 // record what the characters ask of them.
 
-#include "core/events/CatalogueEvents.h"
-#include "core/tables/DbTable.h"
-#include "core/runtime/GlobalControl.h"
-#include "core/runtime/StandInTarget.h"
-#include "core/tables/TableNames.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubGraphics.h"
+#include "core/events/CatalogueEvents.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/runtime/StandInTarget.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/TableNames.h"
 
+#include "support/ScopedProfileFolder.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace catalogue_test {
+
+using testsupport::ScopedProfileFolder;
 
 constexpr char schema[] =
     "[DEDU]\nCol1=ID Text\nCol2=FILENAME Text\nCol3=TYPEID Text\nCol4=USERCUSTODY Text\n"
@@ -68,18 +71,6 @@ inline Row typeRow(const std::string& id, const std::string& seriesId, const std
                    const std::string& attributeFile = "", const std::string& xpos = "") {
     return {id, "Name" + id, attributeFile, dirName, seriesId, "", xpos, "", "", "", "", "", ""};
 }
-
-// Keeps the root controller's profile reads away from the user's own profile.
-class ScopedProfileFolder {
-public:
-    ScopedProfileFolder() { ::setenv("DEDU_CONFIG_HOME", m_dir.path().c_str(), 1); }
-    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
-    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
-    ~ScopedProfileFolder() { ::unsetenv("DEDU_CONFIG_HOME"); }
-
-private:
-    testsupport::TempDir m_dir;
-};
 
 // What a receiver saw of one catalogue event, read while it was delivered.
 struct Seen {

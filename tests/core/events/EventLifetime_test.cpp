@@ -2,11 +2,12 @@
 // lists and the worker hand-off must stay sound. The use-after-free cases are caught by the
 // sanitizer build.
 
-#include "core/runtime/Clock.h"
 #include "core/events/EventTarget.h"
 #include "core/events/GameEvents.h"
+#include "core/runtime/Clock.h"
 #include "core/runtime/GlobalControl.h"
 
+#include "support/ScopedProfileFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::ScopedProfileFolder;
 
 class PingEv : public Event {
 public:
@@ -40,17 +43,6 @@ public:
     }
     std::vector<std::string> received;
     std::function<void(Event&)> onEvent;
-};
-
-class ScopedProfileFolder {
-public:
-    ScopedProfileFolder() { setenv("DEDU_CONFIG_HOME", m_dir.path().c_str(), 1); }
-    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
-    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
-    ~ScopedProfileFolder() { unsetenv("DEDU_CONFIG_HOME"); }
-
-private:
-    testsupport::TempDir m_dir;
 };
 
 class EventLifetimeTest : public testing::Test {

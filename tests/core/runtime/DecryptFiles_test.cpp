@@ -2,11 +2,12 @@
 // tables each pair of flags restores and in which order, what a missing copy says, and that the
 // tables after a missing copy are restored all the same.
 
-#include "core/tables/EncryptorDecryptor.h"
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/Log.h"
+#include "core/tables/EncryptorDecryptor.h"
 #include "platform/MessageBox.h"
 
+#include "support/ScopedProfileFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
+
+using testsupport::ScopedProfileFolder;
 
 using Tables = std::vector<std::string>;
 using TableSet = std::set<std::string>;
@@ -80,18 +83,6 @@ std::string scrambled(const std::string& plain) {
     }
     return bytes;
 }
-
-// Keeps the root controller's profile reads away from the user's own profile.
-class ScopedProfileFolder {
-public:
-    ScopedProfileFolder() { ::setenv("DEDU_CONFIG_HOME", m_dir.path().c_str(), 1); }
-    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
-    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
-    ~ScopedProfileFolder() { ::unsetenv("DEDU_CONFIG_HOME"); }
-
-private:
-    TempDir m_dir;
-};
 
 // A root whose data folder holds every table twice: a stale plain file and a scrambled copy of
 // other rows. Message boxes are answered, and each is noted with the tables restored by then.

@@ -1,10 +1,11 @@
 #include "core/runtime/Clock.h"
-#include "core/tables/DbTable.h"
-#include "core/tables/EncryptorDecryptor.h"
-#include "core/settings/Exception.h"
 #include "core/runtime/GameRegistry.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/EncryptorDecryptor.h"
 
+#include "support/ScopedProfileFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::ScopedProfileFolder;
 
 class SequencedEv : public Event {
 public:
@@ -43,19 +46,6 @@ public:
     EventTarget* gameSlot(Receiver) const override { return nullptr; }
     EventTarget& gameRoot() override { return root; }
     Collector root;
-};
-
-// Points the profile at a fresh folder for the lifetime of the object.
-class ScopedProfileFolder {
-public:
-    ScopedProfileFolder() { ::setenv("DEDU_CONFIG_HOME", m_dir.path().c_str(), 1); }
-    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
-    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
-    ~ScopedProfileFolder() { ::unsetenv("DEDU_CONFIG_HOME"); }
-    platform::Profile profile() const { return platform::Profile(m_dir.path().string()); }
-
-private:
-    testsupport::TempDir m_dir;
 };
 
 class GlobalControlTest : public testing::Test {

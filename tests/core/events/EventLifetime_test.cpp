@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,6 +73,20 @@ TEST_F(EventLifetimeTest, TimedEventForTheCurrentModuleSlotAfterTheModuleIsGone)
     root.setActiveModule(&later);
     root.tick();
     EXPECT_EQ(later.received, std::vector<std::string> {"ExitGameEv"});
+    root.setActiveModule(nullptr);
+}
+
+TEST_F(EventLifetimeTest, EventBuiltOnAWorkerReachesTheSlotAsItIsAtDelivery) {
+    Probe first("First");
+    Probe second("Second");
+    root.setActiveModule(&first);
+    // The worker only builds and hands over; it never reads the root's slots.
+    std::thread worker([this] { root.postFromWorker(std::make_unique<ExitGameEv>()); });
+    worker.join();
+    root.setActiveModule(&second);
+    root.tick();
+    EXPECT_TRUE(first.received.empty());
+    EXPECT_EQ(second.received, std::vector<std::string> {"ExitGameEv"});
     root.setActiveModule(nullptr);
 }
 

@@ -1,8 +1,8 @@
 #include "core/catalogue/Series.h"
 
-#include "core/tables/TableNames.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
+#include "core/tables/TableNames.h"
 
 Series::Series(const DbTable& seriesRow, std::string backgroundImagePath, EventTarget* parent)
     : EventTarget(parent, "Series"), m_backgroundImagePath(std::move(backgroundImagePath)), m_row(seriesRow) {
@@ -107,4 +107,10 @@ std::string Series::getName() const {
 
 std::string Series::getSeriesId() const {
     return m_row.getField(db::SERIES::SERIESID);
+}
+
+// A character's series id is read here, with the series: Wub needs nothing of Series, which owns
+// the character's type.
+std::string Wub::getSeriesId() const {
+    return m_series != nullptr ? m_series->getSeriesId() : std::string();
 }

@@ -1,8 +1,7 @@
 #include "core/catalogue/Wub.h"
 
-#include "core/catalogue/Series.h"
+#include "core/catalogue/TypeOfWub.h"
 #include "core/catalogue/WubGraphics.h"
-#include "core/catalogue/WubType.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/math/DegreeAngle.h"
 #include "core/settings/IniFile.h"
@@ -168,7 +167,8 @@ bool Wub::loadGamePicture() {
 
 void Wub::writePositionDimension(const std::string& text) {
     if (m_type != nullptr) {
-        IniFile(m_type->getAttributeFile()).writeString(WubType::attributeSection, "PositionDimention", text);
+        IniFile(m_type->getAttributeFile())
+            .writeString(TypeOfWub::attributeSection, "PositionDimention", text);
     }
 }
 
@@ -177,8 +177,8 @@ void Wub::writeInitialView(const Vec3d& positionShift, const Vec3d& lookAt) {
         return;
     }
     IniFile file(m_type->getAttributeFile());
-    file.writeString(WubType::attributeSection, "InitLookAtPt", IniFile::formatVector(lookAt));
-    file.writeString(WubType::attributeSection, "InitPosShift", IniFile::formatVector(positionShift));
+    file.writeString(TypeOfWub::attributeSection, "InitLookAtPt", IniFile::formatVector(lookAt));
+    file.writeString(TypeOfWub::attributeSection, "InitPosShift", IniFile::formatVector(positionShift));
 }
 
 bool Wub::hasFileName() const {
@@ -208,10 +208,6 @@ std::string Wub::getLocation() const {
 
 std::string Wub::getTypeId() const {
     return m_row.getField(db::DEDU::TYPEID);
-}
-
-std::string Wub::getSeriesId() const {
-    return m_series != nullptr ? m_series->getSeriesId() : std::string();
 }
 
 std::string Wub::getFolder() const {

@@ -2,12 +2,12 @@
 // One character the user owns, or the placeholder of a type the user has none of: its DEDU row,
 // its folder, series and type, and on demand its 3D model, its sound and its game picture.
 
-#include "core/math/Angle.h"
-#include "core/tables/DbTable.h"
-#include "core/events/EventTarget.h"
 #include "core/catalogue/GamePicture.h"
-#include "core/math/Vec3d.h"
 #include "core/catalogue/WubModel.h"
+#include "core/math/Angle.h"
+#include "core/math/Vec3d.h"
+#include "core/events/EventTarget.h"
+#include "core/tables/DbTable.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ class MediaPlayer;
 }
 class LoadWUBToSceneEv;
 class Series;
-class WubType;
+class TypeOfWub;
 
 class Wub : public EventTarget {
 public:
@@ -75,6 +75,7 @@ public:
     void setId(const std::string& id);
     std::string getLocation() const;
     std::string getTypeId() const;
+    // Defined in Series.cpp, so that Wub does not depend on Series.
     std::string getSeriesId() const;
     // The type's DIRNAME.
     std::string getFolder() const;
@@ -86,8 +87,8 @@ public:
     int sceneReference() const { return m_sceneReference; }
     Series* series() const { return m_series; }
     void setSeries(Series* series) { m_series = series; }
-    WubType* type() const { return m_type; }
-    void setType(WubType* type) { m_type = type; }
+    TypeOfWub* type() const { return m_type; }
+    void setType(TypeOfWub* type) { m_type = type; }
 
     bool albumMark {false};
 
@@ -108,5 +109,5 @@ private:
     std::unique_ptr<platform::audio::MediaPlayer> m_sound;
     DbTable m_row;
     Series* m_series {nullptr};
-    WubType* m_type {nullptr};
+    TypeOfWub* m_type {nullptr};
 };

@@ -2,10 +2,11 @@
 // One character type of a series: its WUBTYPES row, the characters of that type the user owns
 // (a placeholder when none), and the presentation settings of its attribute file ([WubData]).
 
-#include "core/tables/DbTable.h"
-#include "core/events/EventTarget.h"
+#include "core/catalogue/TypeOfWub.h"
 #include "core/catalogue/TypeTextures.h"
 #include "core/math/Vec3d.h"
+#include "core/events/EventTarget.h"
+#include "core/tables/DbTable.h"
 
 #include <array>
 #include <cstdint>
@@ -17,9 +18,8 @@ class CloseWubEv;
 class OpenWubEv;
 class Wub;
 
-class WubType : public EventTarget {
+class WubType : public EventTarget, public TypeOfWub {
 public:
-    static constexpr char attributeSection[] = "WubData";
     static constexpr char missingFolder[] = "MissingWub";
     static constexpr char missingExtension[] = "TYP";
 
@@ -41,7 +41,7 @@ public:
     // Called on creation and for every further character of the type: folder and attribute file
     // from the row's DIRNAME and ATTRFNAME, then every [WubData] key with its default.
     void readAttributes(const DbTable& typeRow);
-    void useMissingWub();
+    void useMissingWub() override;
 
     // Takes the character, putting a placeholder first in the list aside; sets its index.
     void addWub(std::unique_ptr<Wub> wub);
@@ -53,19 +53,19 @@ public:
     // Sends OpenWubEv for a first character with a file; answers it when the type has a sound.
     Wub* openFirstWub();
 
-    const std::string& getFolder() const { return m_folder; }
-    const std::string& getFolderName() const { return m_folderName; }
+    const std::string& getFolder() const override { return m_folder; }
+    const std::string& getFolderName() const override { return m_folderName; }
     const std::string& getTypeId() const { return m_typeId; }
-    const std::string& getAttributeFile() const { return m_attributeFile; }
+    const std::string& getAttributeFile() const override { return m_attributeFile; }
     const DbTable& getRow() const { return m_row; }
     std::string getField(const std::string& column) const { return m_row.getField(column); }
     int getWubCount() const { return static_cast<int>(m_wubs.size()); }
     Wub& getWub(int i) const { return *m_wubs.at(static_cast<std::size_t>(i)); }
-    TypeTextures* textures() const { return m_textures.get(); }
+    TypeTextures* textures() const override { return m_textures.get(); }
 
-    const std::string& soundFile() const { return m_soundFile; }
+    const std::string& soundFile() const override { return m_soundFile; }
     double soundDuration() const { return m_soundDuration; }
-    const std::string& modelFile() const { return m_modelFile; }
+    const std::string& modelFile() const override { return m_modelFile; }
     const Vec3d& positionShift() const { return m_positionShift; }
     const Vec3d& initialPositionShift() const { return m_initialPositionShift; }
     const Vec3d& initialLookAt() const { return m_initialLookAt; }

@@ -1,6 +1,5 @@
 #include "core/math/Angle.h"
 
-#include "core/math/DegreeAngle.h"
 #include "core/math/MathConstants.h"
 
 #include <cmath>
@@ -27,9 +26,4 @@ Angle Angle::difference(const Angle& a, const Angle& b) {
         d += math::twoPi;
     }
     return Angle(d);
-}
-
-Angle& Angle::fromDegrees(const DegreeAngle& degrees) {
-    *this = degrees.toRadians();
-    return *this;
 }

@@ -21,6 +21,7 @@ public:
     Angle negate() const { return Angle(-m_value); }
     // a - b folded into [-pi, pi].
     static Angle difference(const Angle& a, const Angle& b);
+    // Defined in DegreeAngle.cpp, so that Angle does not depend on DegreeAngle.
     Angle& fromDegrees(const DegreeAngle& degrees);
 
     static double wrap(double radians);

@@ -21,6 +21,7 @@ public:
     const Angle& at(int i) const;
 
     // The orientation whose forward is direction, rolled so that up stays as close as possible.
+    // Defined in Matrix4d.cpp, so that AngularVec does not depend on Matrix4d.
     static AngularVec fromDirectionUp(const Vec3d& up, const Vec3d& direction);
 
 private:

@@ -17,3 +17,9 @@ double DegreeAngle::wrap(double degrees) {
 Angle DegreeAngle::toRadians() const {
     return Angle(math::pi * m_value / math::halfTurnDegrees);
 }
+
+// Angle's conversion from degrees lives here, with the degrees: Angle needs nothing of this class.
+Angle& Angle::fromDegrees(const DegreeAngle& degrees) {
+    *this = degrees.toRadians();
+    return *this;
+}

@@ -2,8 +2,11 @@
 
 #include "core/math/Angle.h"
 #include "core/math/AngularVec.h"
+#include "core/math/MathConstants.h"
 #include "core/math/Placement.h"
+#include "core/settings/Assertion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -120,4 +123,25 @@ Matrix4d& Matrix4d::transpose() {
 Vec3d Matrix4d::transformPoint(const Vec3d& p) const {
     return {p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
             p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
+}
+
+// AngularVec's conversion from a direction lives here, with the matrix it turns the direction by:
+// AngularVec needs nothing of Matrix4d.
+AngularVec AngularVec::fromDirectionUp(const Vec3d& up, const Vec3d& direction) {
+    const double pitch = std::asin(direction.y);
+    const double yaw = std::atan2(direction.x, direction.z);
+    const Vec3d n = direction.cross(up);
+    Matrix4d r;
+    r.rotateX(Angle(pitch));
+    r.rotateY(Angle(-yaw));
+    const Vec3d w = r.transformPoint(n);
+    const double g = std::clamp(-w.x, -1.0, 1.0);
+    double roll = std::acos(g);
+    if (!(roll >= 0.0 && roll <= math::pi)) {
+        assertionFailed("AngularVec", __LINE__);
+    }
+    if (w.z < 0) {
+        roll = -roll;
+    }
+    return AngularVec(Angle(pitch), Angle(roll), Angle(yaw));
 }

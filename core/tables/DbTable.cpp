@@ -167,6 +167,7 @@ DbTable& DbTable::operator=(const DbTable& other) {
         m_columns = other.m_columns;
         m_pending = 0;
         m_snapshot.clear();
+        m_lineIndex.reset();
         m_position = 0;
         m_loaded = false;
         m_rowCopy = true;
@@ -183,8 +184,9 @@ std::string DbTable::filePath() const {
 
 // Inlined: returning the line through memory from a call stalls the scan on every record.
 [[gnu::always_inline]] inline DbTable::Line DbTable::readRawLine(const std::string& text, std::size_t pos) {
-    // Every lookup scans the whole table, so the scan compares many bytes at a time for the line
+    // Every change scans the whole table, so the scan compares many bytes at a time for the line
     // end and counts the commas on the way (they tell whether the line has too many values).
+    // Reads go through m_lineIndex instead, which finds the same lines a batch at a time.
     Line line;
     line.start = pos;
     const std::size_t size = text.size();
@@ -251,8 +253,7 @@ void DbTable::splitIntoValues(const char* begin, const char* end) {
         const void* found = std::memchr(token, ',', static_cast<std::size_t>(end - token));
         const char* tokenEnd = found != nullptr ? static_cast<const char*>(found) : end;
         if (column >= m_columns.size()) {
-            throw std::out_of_range("table " + m_tableName + ": a line holds more values than the " +
-                                    std::to_string(m_columns.size()) + " columns");
+            throwTooManyValues();
         }
         // Each value loses its enclosing quotes; a token shorter than two characters reads as empty.
         const std::size_t length = static_cast<std::size_t>(tokenEnd - token);
@@ -303,18 +304,23 @@ void DbTable::materializeAll() const {
     }
 }
 
-bool DbTable::readLine() {
+void DbTable::throwTooManyValues() const {
+    throw std::out_of_range("table " + m_tableName + ": a line holds more values than the " +
+                            std::to_string(m_columns.size()) + " columns");
+}
+
+// Inlined into fetchNext: it runs for every record of a scan.
+[[gnu::always_inline]] inline bool DbTable::readLine() {
     if (m_position >= m_snapshot.size()) {
         return false;
     }
-    const Line line = readRawLine(m_snapshot, m_position);
+    const LineIndex::Line& line = m_lineIndex.lineAt(m_snapshot, m_position);
     if (line.end == line.start) {
         // The first empty line ends the table; the position stays on it, so nothing after it is read.
         return false;
     }
     if (line.commas >= m_columns.size()) {
-        throw std::out_of_range("table " + m_tableName + ": a line holds more values than the " +
-                                std::to_string(m_columns.size()) + " columns");
+        throwTooManyValues();
     }
     m_lineStart = line.start;
     m_lineEnd = line.end;
@@ -351,6 +357,7 @@ bool DbTable::matchesFilter() const {
 
 void DbTable::loadSnapshot() {
     materializeAll(); // the current values must not refer to the snapshot being replaced
+    m_lineIndex.reset();
     m_snapshot.clear();
     m_position = 0;
     m_loaded = true;
@@ -535,6 +542,7 @@ void DbTable::addRecord() {
     writeData(content);
     saveEncipheredLocked();
     m_snapshot = std::move(content);
+    m_lineIndex.reset();
     m_position = pos + insert.size();
     m_loaded = true;
 }
@@ -585,6 +593,7 @@ void DbTable::updateWhere(const std::string& column, const std::string& value) {
     }
     saveEncipheredLocked();
     m_snapshot = std::move(result);
+    m_lineIndex.reset();
     m_position = tableEnd;
     m_loaded = true;
 }
@@ -625,6 +634,7 @@ void DbTable::deleteMatching() {
     }
     saveEncipheredLocked();
     m_snapshot = std::move(result);
+    m_lineIndex.reset();
     m_position = tableEnd;
     m_loaded = true;
 }

@@ -2,6 +2,7 @@
 // One table of the text database: a plain data file of quoted, comma-joined records with a header
 // line, its columns declared in the folder's "schema.ini", and its scrambled copy beside it.
 
+#include "core/tables/LineIndex.h"
 #include "core/tables/Table.h"
 
 #include <cstddef>
@@ -72,6 +73,8 @@ private:
     // Makes the next line of the snapshot the current record; answers false at the end of the
     // table (the end of the file or an empty line). More values than columns: std::out_of_range.
     bool readLine();
+    // Apart, so that the scan keeps its registers for the common case.
+    [[noreturn, gnu::cold, gnu::noinline]] void throwTooManyValues() const;
     void splitIntoValues(const char* begin, const char* end);
     // Value i of the current line, without its quotes, read straight from the snapshot.
     std::string_view tokenAt(std::size_t i) const;
@@ -104,6 +107,8 @@ private:
     std::size_t m_lineEnd {0};
     // The file's content as last read or written, and the reading position in it.
     std::string m_snapshot;
+    // Where the snapshot's lines end, for reading; reset whenever the snapshot changes.
+    LineIndex m_lineIndex;
     std::size_t m_position {0};
     bool m_loaded {false};
     bool m_rowCopy {false};

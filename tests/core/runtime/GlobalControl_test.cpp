@@ -1,9 +1,10 @@
+#include "core/catalogue/Wubker.h"
 #include "core/runtime/Clock.h"
-#include "core/tables/DbTable.h"
-#include "core/tables/EncryptorDecryptor.h"
-#include "core/settings/Exception.h"
 #include "core/runtime/GameRegistry.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/EncryptorDecryptor.h"
 
 #include "support/TempDir.h"
 

@@ -101,9 +101,9 @@ bool XFileReader::read(std::string_view bytes) {
 
     try {
         if (text) {
-            XTextReader(body).readObjects(m_objects);
+            XTextReader::readObjects(body, m_objects);
         } else {
-            XBinaryReader(body, doubles).readObjects(m_objects);
+            XBinaryReader::readObjects(body, doubles, m_objects);
         }
     } catch (const XParseError& error) {
         return fail(error.result, error.text);

@@ -1,7 +1,7 @@
 #pragma once
 // The objects of a .x body on either encoding: the members of each standard template and the
 // nesting of objects and references, read through a token source (XTextReader, XBinaryReader)
-// that is instantiated in the source's own file so that its per-value reads stay inline.
+// that is instantiated in the source's own file so that its per-value reads inline.
 
 #include "engine/XDataObject.h"
 #include "engine/XFileReader.h"

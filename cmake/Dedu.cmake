@@ -22,11 +22,26 @@ endfunction()
 
 # dedu_test_folder(<name> [RECURSE] DEPS <targets...>)
 # Files ending in _test.cpp form "<name>_tests" (label unit, no display needed); files ending
-# in _guitest.cpp form "<name>_guitests" (label gui, run under Xvfb). With RECURSE the job
-# folders beneath, which mirror the source folder's, belong to the same programs.
+# in _guitest.cpp form "<name>_guitests" (label gui, run under Xvfb). Any other .cpp of the folder
+# (not a _proctest.cpp, which is a program of its own) holds cases or fixtures that several test
+# files share; it is compiled once and linked into both programs. With RECURSE the job folders
+# beneath, which mirror the source folder's, belong to the same programs.
 function(dedu_test_folder name)
     cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
     include(GoogleTest)
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    else()
+        file(GLOB shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
+    list(FILTER shared EXCLUDE REGEX "_(test|guitest|proctest)\\.cpp$")
+    if(shared)
+        add_library(${name}_testshared OBJECT ${shared})
+        target_include_directories(${name}_testshared PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+        target_link_libraries(${name}_testshared PUBLIC ${ARG_DEPS} dedu_testsupport GTest::gtest GTest::gmock)
+        target_compile_definitions(${name}_testshared PUBLIC
+            DEDU_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+    endif()
     foreach(kind test guitest)
         if(ARG_RECURSE)
             file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${kind}.cpp)
@@ -50,6 +65,9 @@ function(dedu_test_folder name)
         target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
         target_link_libraries(${exe} PRIVATE ${ARG_DEPS} dedu_testsupport dedu_testmain GTest::gtest
                               GTest::gmock)
+        if(shared)
+            target_link_libraries(${exe} PRIVATE ${name}_testshared)
+        endif()
         target_compile_definitions(${exe} PRIVATE
             DEDU_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
         gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST

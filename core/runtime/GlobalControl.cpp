@@ -1,6 +1,7 @@
 #include "core/runtime/GlobalControl.h"
 
 #include "core/catalogue/LocalDb.h"
+#include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
@@ -12,6 +13,11 @@
 #include "core/tables/TableNames.h"
 #include "platform/FileSystem.h"
 #include "platform/PathJoin.h"
+
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,8 +33,23 @@ std::unique_ptr<EventTarget> make(const GlobalControlComponents::Maker& maker, G
 
 } // namespace
 
+struct GlobalControl::PostedEvent {
+    std::unique_ptr<Event> event;
+    PostReceiver receiver {PostReceiver::Root};
+    std::uint64_t gameSerial {0};
+    std::optional<double> fireTime;
+    double period {0};
+};
+
+// Made on the thread that makes the root, which is the only one that delivers events.
+struct GlobalControl::WorkerHandOff {
+    std::thread::id uiThread {std::this_thread::get_id()};
+    std::mutex mutex;
+    std::vector<PostedEvent> posted;
+};
+
 GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents& components, StartMode mode)
-    : EventTarget(parent, "GlobalControl"), m_uiThread(std::this_thread::get_id()) {
+    : EventTarget(parent, "GlobalControl"), m_handOff(std::make_unique<WorkerHandOff>()) {
     // Each component may read the slots made before it, so they are filled one by one.
     m_wubker = components.wubker ? components.wubker(*this) : std::make_unique<Wubker>(this);
     addEventTarget(m_wubker.get());
@@ -69,8 +90,8 @@ GlobalControl::~GlobalControl() {
         }
     }
     {
-        const std::lock_guard lock(m_postedMutex);
-        m_posted.clear();
+        const std::lock_guard lock(m_handOff->mutex);
+        m_handOff->posted.clear();
     }
     if (g_globalControl == this) {
         g_globalControl = nullptr;
@@ -124,15 +145,19 @@ void GlobalControl::postFromWorker(std::unique_ptr<Event> event, PostReceiver re
     if (receiver == PostReceiver::RunningGame) {
         posted.gameSerial = runningGameSerial();
     }
-    const std::lock_guard lock(m_postedMutex);
-    m_posted.push_back(std::move(posted));
+    const std::lock_guard lock(m_handOff->mutex);
+    m_handOff->posted.push_back(std::move(posted));
+}
+
+bool GlobalControl::onUserInterfaceThread() const {
+    return std::this_thread::get_id() == m_handOff->uiThread;
 }
 
 void GlobalControl::drainWorkerQueue() {
     std::vector<PostedEvent> batch;
     {
-        const std::lock_guard lock(m_postedMutex);
-        batch.swap(m_posted);
+        const std::lock_guard lock(m_handOff->mutex);
+        batch.swap(m_handOff->posted);
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         try {
@@ -140,10 +165,11 @@ void GlobalControl::drainWorkerQueue() {
         } catch (...) {
             // The rest of the batch goes back to the front of the queue, in order, for the next
             // tick; the error travels on to the idle loop.
-            const std::lock_guard lock(m_postedMutex);
-            m_posted.insert(m_posted.begin(),
-                            std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
-                            std::make_move_iterator(batch.end()));
+            const std::lock_guard lock(m_handOff->mutex);
+            m_handOff->posted.insert(
+                m_handOff->posted.begin(),
+                std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                std::make_move_iterator(batch.end()));
             throw;
         }
     }
@@ -168,6 +194,10 @@ void GlobalControl::deliverPosted(PostedEvent& posted) {
     } else {
         receiver->execEvent(*posted.event);
     }
+}
+
+Wubker* GlobalControl::wubker() const {
+    return dynamic_cast<Wubker*>(m_wubker.get());
 }
 
 EventTarget* GlobalControl::slot(Receiver receiver) const {

@@ -3,23 +3,20 @@
 // exists while the program runs; events look its slots up to reach their default receivers.
 // Worker threads hand events over through postFromWorker (or addTimer), never delivering them.
 
-#include "core/events/EventCatalogue.h"
+#include "core/events/Receiver.h"
 #include "core/events/EventTarget.h"
-#include "core/catalogue/Wubker.h"
 #include "platform/Profile.h"
 
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 class GlobalControl;
 class LoadDbEv;
+class Wubker;
 
 // Makers of the main components. An empty wubker or localDb maker gives the real Wubker or
 // LocalDb; any other maker left empty gives a stand-in target with the component's name.
@@ -63,7 +60,7 @@ public:
     // Registry slots.
     EventTarget* slot(Receiver receiver) const;
     // None when a maker put another target in the slot.
-    Wubker* wubker() const { return dynamic_cast<Wubker*>(m_wubker.get()); }
+    Wubker* wubker() const;
     EventTarget* localDb() const { return m_localDb.get(); }
     EventTarget* downloader() const { return m_downloader.get(); }
     EventTarget* agentHandler() const { return m_agentHandler.get(); }
@@ -127,18 +124,14 @@ public:
     void decryptFiles(bool levelTables, bool typesTable);
 
 private:
-    struct PostedEvent {
-        std::unique_ptr<Event> event;
-        PostReceiver receiver {PostReceiver::Root};
-        std::uint64_t gameSerial {0};
-        std::optional<double> fireTime;
-        double period {0};
-    };
+    // An event handed over by a worker thread, and the queue the root drains on its own thread.
+    struct PostedEvent;
+    struct WorkerHandOff;
 
     void onLoadDbEv(LoadDbEv& event);
     void drainWorkerQueue();
     void deliverPosted(PostedEvent& posted);
-    bool onUserInterfaceThread() const { return std::this_thread::get_id() == m_uiThread; }
+    bool onUserInterfaceThread() const;
 
     std::unique_ptr<EventTarget> m_wubker;
     std::unique_ptr<EventTarget> m_localDb;
@@ -159,9 +152,7 @@ private:
     std::array<int, levelThresholdCount> m_levelThresholds {};
     std::map<std::string, std::string> m_texts;
 
-    std::thread::id m_uiThread;
-    std::mutex m_postedMutex;
-    std::vector<PostedEvent> m_posted;
+    std::unique_ptr<WorkerHandOff> m_handOff;
 };
 
 // Delivers an event through the whole tree: from the root controller, or, where none exists, from

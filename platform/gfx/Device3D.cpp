@@ -3,6 +3,7 @@
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/GlFunctions.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/shaders/Shaders.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,200 +14,6 @@
 namespace platform::gfx {
 
 namespace {
-
-const char* const vertexShaderSource = R"(#version 330 core
-layout(location = 0) in vec4 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_specular;
-layout(location = 4) in vec2 a_uv;
-
-uniform int u_layout;          // 0 lit by the device, 1 pre-lit, 2 pre-transformed
-uniform mat4 u_worldViewProj;  // row-vector matrices uploaded as they are: M * v is v · M
-uniform mat4 u_world;
-uniform mat3 u_normalMatrix;
-uniform vec3 u_eye;
-uniform vec4 u_viewport;       // x, y (top), width, height in pixels
-uniform vec4 u_matDiffuse;
-uniform vec4 u_matAmbient;
-uniform vec4 u_matSpecular;
-uniform vec4 u_matEmissive;
-uniform float u_matPower;
-uniform vec3 u_ambient;
-uniform bool u_specularEnable;
-uniform int u_lightCount;
-uniform vec4 u_lightColor[32];
-uniform vec4 u_lightPosition[32];     // xyz, w = type (1 point, 2 spot, 3 directional)
-uniform vec4 u_lightDirection[32];    // unit xyz, w = range
-uniform vec4 u_lightAttenuation[32];  // a0, a1, a2, falloff
-uniform vec2 u_lightCone[32];         // cos(theta / 2), cos(phi / 2)
-
-out vec4 v_diffuse;
-out vec4 v_specular;
-out vec2 v_uv;
-
-void main() {
-    v_uv = a_uv;
-    if (u_layout == 2) {
-        // Screen pixels have their centres on whole numbers, GL's on halves. The shift stops a
-        // little short of a half so that edges on whole numbers never meet a pixel centre: a
-        // quad from 10 to 30 covers pixels 10 to 29 whatever GL's rule for ties.
-        float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
-        const float shift = 0.5 - 1.0 / 64.0;
-        vec2 ndc = vec2(2.0 * (a_position.x + shift - u_viewport.x) / u_viewport.z - 1.0,
-                        1.0 - 2.0 * (a_position.y + shift - u_viewport.y) / u_viewport.w);
-        gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
-        v_diffuse = a_color;
-        v_specular = a_specular;
-        return;
-    }
-    vec4 clip = u_worldViewProj * vec4(a_position.xyz, 1.0);
-    // Depth after projection runs 0..1; GL clips -w..w.
-    gl_Position = vec4(clip.x, clip.y, 2.0 * clip.z - clip.w, clip.w);
-    if (u_layout == 1) {
-        v_diffuse = a_color;
-        v_specular = a_specular;
-        return;
-    }
-    vec3 p = (u_world * vec4(a_position.xyz, 1.0)).xyz;
-    vec3 n = u_normalMatrix * a_normal;
-    float nl = length(n);
-    if (nl > 0.0) {
-        n /= nl;
-    }
-    vec3 toEye = normalize(u_eye - p);
-    vec3 diffuse = vec3(0.0);
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < u_lightCount; ++i) {
-        int type = int(u_lightPosition[i].w);
-        vec3 l;
-        float attenuation = 1.0;
-        if (type == 3) {
-            l = -u_lightDirection[i].xyz;
-        } else {
-            vec3 d = u_lightPosition[i].xyz - p;
-            float dist = length(d);
-            if (dist > u_lightDirection[i].w) {
-                continue;
-            }
-            l = dist > 0.0 ? d / dist : vec3(0.0);
-            vec4 att = u_lightAttenuation[i];
-            float a = att.x + att.y * dist + att.z * dist * dist;
-            attenuation = a > 0.0 ? 1.0 / a : 1.0;
-            if (type == 2) {
-                float rho = dot(-l, u_lightDirection[i].xyz);
-                vec2 cone = u_lightCone[i];
-                if (rho <= cone.y) {
-                    continue;
-                }
-                if (rho < cone.x) {
-                    attenuation *= pow((rho - cone.y) / (cone.x - cone.y), att.w);
-                }
-            }
-        }
-        float ndl = dot(n, l);
-        if (ndl <= 0.0) {
-            continue;
-        }
-        diffuse += attenuation * ndl * u_lightColor[i].rgb;
-        if (u_specularEnable && u_matPower > 0.0) {
-            vec3 h = normalize(toEye + l);
-            specular += attenuation * pow(max(dot(n, h), 0.0), u_matPower) * u_lightColor[i].rgb;
-        }
-    }
-    vec3 color = u_matEmissive.rgb + u_matAmbient.rgb * u_ambient + u_matDiffuse.rgb * diffuse;
-    v_diffuse = vec4(clamp(color, 0.0, 1.0), clamp(u_matDiffuse.a, 0.0, 1.0));
-    v_specular = vec4(clamp(u_matSpecular.rgb * specular, 0.0, 1.0), 0.0);
-}
-)";
-
-const char* const fragmentShaderSource = R"(#version 330 core
-in vec4 v_diffuse;
-in vec4 v_specular;
-in vec2 v_uv;
-
-uniform sampler2D u_texture0;
-uniform sampler2D u_texture1;
-uniform ivec3 u_colorStage[2];   // operation, argument 1, argument 2
-uniform ivec3 u_alphaStage[2];
-uniform int u_stagePassThrough[2];
-uniform bool u_specularEnable;
-uniform bool u_alphaTest;
-uniform int u_alphaFunc;
-uniform int u_alphaRef;
-
-out vec4 o_color;
-
-vec4 argument(int a, vec4 tex, vec4 current) {
-    int which = a & 15;
-    vec4 v = which == 0 ? v_diffuse : which == 2 ? tex : which == 4 ? v_specular : current;
-    if ((a & 32) != 0) {
-        v = vec4(v.a);
-    }
-    if ((a & 16) != 0) {
-        v = vec4(1.0) - v;
-    }
-    return v;
-}
-
-vec4 operate(int op, vec4 a1, vec4 a2, vec4 tex, vec4 current) {
-    switch (op) {
-    case 2: return a1;
-    case 3: return a2;
-    case 4: return a1 * a2;
-    case 5: return 2.0 * a1 * a2;
-    case 6: return 4.0 * a1 * a2;
-    case 7: return a1 + a2;
-    case 8: return a1 + a2 - 0.5;
-    case 9: return 2.0 * (a1 + a2 - 0.5);
-    case 10: return a1 - a2;
-    case 11: return a1 + a2 - a1 * a2;
-    case 12: return mix(a2, a1, v_diffuse.a);
-    case 13: return mix(a2, a1, tex.a);
-    case 16: return mix(a2, a1, current.a);
-    }
-    return current;
-}
-
-bool passes(int func, int value, int reference) {
-    switch (func) {
-    case 1: return false;
-    case 2: return value < reference;
-    case 3: return value == reference;
-    case 4: return value <= reference;
-    case 5: return value > reference;
-    case 6: return value != reference;
-    case 7: return value >= reference;
-    }
-    return true;
-}
-
-void main() {
-    vec4 current = v_diffuse;
-    for (int s = 0; s < 2; ++s) {
-        if (u_colorStage[s].x == 1) {
-            break;
-        }
-        if (u_stagePassThrough[s] != 0) {
-            continue;
-        }
-        vec4 tex = s == 0 ? texture(u_texture0, v_uv) : texture(u_texture1, v_uv);
-        vec3 rgb = operate(u_colorStage[s].x, argument(u_colorStage[s].y, tex, current),
-                           argument(u_colorStage[s].z, tex, current), tex, current).rgb;
-        float alpha = u_alphaStage[s].x == 1 ? current.a
-                      : operate(u_alphaStage[s].x, argument(u_alphaStage[s].y, tex, current),
-                                argument(u_alphaStage[s].z, tex, current), tex, current).a;
-        current = clamp(vec4(rgb, alpha), 0.0, 1.0);
-    }
-    if (u_specularEnable) {
-        current.rgb = min(current.rgb + v_specular.rgb, vec3(1.0));
-    }
-    if (u_alphaTest && !passes(u_alphaFunc, int(current.a * 255.0 + 0.5), u_alphaRef)) {
-        discard;
-    }
-    o_color = current;
-}
-)";
 
 std::string& createError() {
     static std::string text;
@@ -398,10 +205,28 @@ bool Device3D::makeCurrent() const {
 
 bool Device3D::build(int width, int height) {
     m_gl = std::make_unique<Gl>();
+    if (!buildProgram()) {
+        return false;
+    }
+    findUniforms();
+    buildVertexArrays();
+    buildSamplers();
+    Gl& gl = *m_gl;
+    glGenFramebuffers(1, &gl.framebuffer);
+    glGenRenderbuffers(1, &gl.colorBuffer);
+    glGenRenderbuffers(1, &gl.depthBuffer);
+    if (!resize(width, height)) {
+        createError() = "render target could not be made";
+        return false;
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Device3D::buildProgram() {
     Gl& gl = *m_gl;
     std::string error;
-    const GLuint vs = compileShader(GL_VERTEX_SHADER, vertexShaderSource, error);
-    const GLuint fs = vs != 0 ? compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource, error) : 0;
+    const GLuint vs = compileShader(GL_VERTEX_SHADER, shaders::device3DVertex, error);
+    const GLuint fs = vs != 0 ? compileShader(GL_FRAGMENT_SHADER, shaders::device3DFragment, error) : 0;
     if (vs == 0 || fs == 0) {
         createError() = error;
         glDeleteShader(vs);
@@ -421,6 +246,11 @@ bool Device3D::build(int width, int height) {
         createError() = std::string("program link failed: ") + log;
         return false;
     }
+    return true;
+}
+
+void Device3D::findUniforms() {
+    Gl& gl = *m_gl;
     auto at = [&gl](const char* name) { return glGetUniformLocation(gl.program, name); };
     auto& l = gl.loc;
     l.layout = at("u_layout");
@@ -450,7 +280,12 @@ bool Device3D::build(int width, int height) {
     l.alphaTest = at("u_alphaTest");
     l.alphaFunc = at("u_alphaFunc");
     l.alphaRef = at("u_alphaRef");
+}
 
+// One vertex array per layout over the shared vertex and index buffers; every layout is 32 bytes
+// a vertex.
+void Device3D::buildVertexArrays() {
+    Gl& gl = *m_gl;
     glGenBuffers(1, &gl.vertexBuffer);
     glGenBuffers(1, &gl.indexBuffer);
     glGenVertexArrays(static_cast<GLsizei>(gl.arrays.size()), gl.arrays.data());
@@ -479,19 +314,15 @@ bool Device3D::build(int width, int height) {
         }
     }
     glBindVertexArray(0);
+}
+
+void Device3D::buildSamplers() {
+    Gl& gl = *m_gl;
     glGenSamplers(static_cast<GLsizei>(gl.samplers.size()), gl.samplers.data());
     for (GLuint sampler : gl.samplers) {
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
-    glGenFramebuffers(1, &gl.framebuffer);
-    glGenRenderbuffers(1, &gl.colorBuffer);
-    glGenRenderbuffers(1, &gl.depthBuffer);
-    if (!resize(width, height)) {
-        createError() = "render target could not be made";
-        return false;
-    }
-    return glGetError() == GL_NO_ERROR;
 }
 
 bool Device3D::resize(int width, int height) {
@@ -640,24 +471,38 @@ bool Device3D::endScene() {
 }
 
 void Device3D::applyState(Layout layout) {
-    Gl& gl = *m_gl;
-    const auto& l = gl.loc;
-    auto rs = [this](RenderState state) { return getRenderState(state); };
+    applyTarget();
+    applyDepthStates();
+    applyBlendStates();
+    applyRasterStates();
+    glUseProgram(m_gl->program);
+    glUniform1i(m_gl->loc.layout, static_cast<GLint>(layout));
+    applyTransforms();
+    applyMaterial();
+    if (layout == Layout::Vertex) {
+        applyLights();
+    }
+    applyTextureStages();
+    applyAlphaTest();
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+void Device3D::applyTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_gl->framebuffer);
     glViewport(m_viewport.x, m_height - m_viewport.y - m_viewport.height, m_viewport.width,
                m_viewport.height);
     glDepthRange(m_viewport.minZ, m_viewport.maxZ);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
 
-    if (rs(RenderState::ZEnable) != 0) {
+void Device3D::applyDepthStates() {
+    if (getRenderState(RenderState::ZEnable) != 0) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(compareFunc(rs(RenderState::ZFunc)));
-        glDepthMask(rs(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
+        glDepthFunc(compareFunc(getRenderState(RenderState::ZFunc)));
+        glDepthMask(getRenderState(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    const std::uint32_t bias = rs(RenderState::ZBias);
+    const std::uint32_t bias = getRenderState(RenderState::ZBias);
     if (bias != 0) {
         // A larger bias draws nearer: pull the depth towards the viewer by whole depth steps.
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -667,19 +512,26 @@ void Device3D::applyState(Layout layout) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_POLYGON_OFFSET_LINE);
     }
-    if (rs(RenderState::AlphaBlendEnable) != 0) {
+}
+
+void Device3D::applyBlendStates() {
+    if (getRenderState(RenderState::AlphaBlendEnable) != 0) {
         glEnable(GL_BLEND);
-        glBlendFunc(blendFactor(rs(RenderState::SrcBlend)), blendFactor(rs(RenderState::DestBlend)));
+        glBlendFunc(blendFactor(getRenderState(RenderState::SrcBlend)),
+                    blendFactor(getRenderState(RenderState::DestBlend)));
     } else {
         glDisable(GL_BLEND);
     }
-    const std::uint32_t fill = rs(RenderState::FillMode);
+}
+
+void Device3D::applyRasterStates() {
+    const std::uint32_t fill = getRenderState(RenderState::FillMode);
     glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Point       ? GL_POINT
                                      : fill == Fill::Wireframe ? GL_LINE
                                                                : GL_FILL);
     // The image GL draws is the one on the screen, so a winding keeps its sense: counter-clockwise
     // triangles are GL's front faces.
-    const std::uint32_t cull = rs(RenderState::CullMode);
+    const std::uint32_t cull = getRenderState(RenderState::CullMode);
     if (cull == Cull::None) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -687,14 +539,16 @@ void Device3D::applyState(Layout layout) {
         glFrontFace(GL_CCW);
         glCullFace(cull == Cull::Clockwise ? GL_BACK : GL_FRONT);
     }
-    if (rs(RenderState::DitherEnable) != 0) {
+    if (getRenderState(RenderState::DitherEnable) != 0) {
         glEnable(GL_DITHER);
     } else {
         glDisable(GL_DITHER);
     }
+}
 
-    glUseProgram(gl.program);
-    glUniform1i(l.layout, static_cast<GLint>(layout));
+// The matrices, the eye and the viewport the vertex stage needs (the program is in use).
+void Device3D::applyTransforms() {
+    const auto& l = m_gl->loc;
     const Matrix& world = getTransform(TransformState::World);
     const Matrix& view = getTransform(TransformState::View);
     const Matrix& projection = getTransform(TransformState::Projection);
@@ -715,6 +569,10 @@ void Device3D::applyState(Layout layout) {
     glUniform4f(l.viewport, static_cast<float>(m_viewport.x), static_cast<float>(m_viewport.y),
                 static_cast<float>(std::max(m_viewport.width, 1)),
                 static_cast<float>(std::max(m_viewport.height, 1)));
+}
+
+void Device3D::applyMaterial() {
+    const auto& l = m_gl->loc;
     glUniform4f(l.matDiffuse, m_material.diffuse.r, m_material.diffuse.g, m_material.diffuse.b,
                 m_material.diffuse.a);
     glUniform4f(l.matAmbient, m_material.ambient.r, m_material.ambient.g, m_material.ambient.b,
@@ -727,36 +585,41 @@ void Device3D::applyState(Layout layout) {
     glUniform3f(l.ambient, static_cast<float>((m_ambient >> 16) & 255) / 255.0f,
                 static_cast<float>((m_ambient >> 8) & 255) / 255.0f,
                 static_cast<float>(m_ambient & 255) / 255.0f);
-    glUniform1i(l.specularEnable, rs(RenderState::SpecularEnable) != 0 ? 1 : 0);
+    glUniform1i(l.specularEnable, getRenderState(RenderState::SpecularEnable) != 0 ? 1 : 0);
+}
 
-    if (layout == Layout::Vertex) {
-        std::vector<float> color, position, direction, attenuation, cone;
-        int count = 0;
-        for (int i = 0; i < maxLights; ++i) {
-            if (!m_lightEnabled[static_cast<std::size_t>(i)]) {
-                continue;
-            }
-            const Light& light = m_lights[static_cast<std::size_t>(i)];
-            const Vec3f dir = normalised(light.direction);
-            color.insert(color.end(), {light.color.r, light.color.g, light.color.b, light.color.a});
-            position.insert(position.end(), {light.position.x, light.position.y, light.position.z,
-                                             static_cast<float>(light.type)});
-            direction.insert(direction.end(), {dir.x, dir.y, dir.z, light.range});
-            attenuation.insert(attenuation.end(),
-                               {light.attenuation0, light.attenuation1, light.attenuation2, light.falloff});
-            cone.insert(cone.end(), {std::cos(light.theta / 2.0f), std::cos(light.phi / 2.0f)});
-            ++count;
+// The enabled lights, packed in slot order into the program's arrays.
+void Device3D::applyLights() {
+    const auto& l = m_gl->loc;
+    std::vector<float> color, position, direction, attenuation, cone;
+    int count = 0;
+    for (int i = 0; i < maxLights; ++i) {
+        if (!m_lightEnabled[static_cast<std::size_t>(i)]) {
+            continue;
         }
-        glUniform1i(l.lightCount, count);
-        if (count > 0) {
-            glUniform4fv(l.lightColor, count, color.data());
-            glUniform4fv(l.lightPosition, count, position.data());
-            glUniform4fv(l.lightDirection, count, direction.data());
-            glUniform4fv(l.lightAttenuation, count, attenuation.data());
-            glUniform2fv(l.lightCone, count, cone.data());
-        }
+        const Light& light = m_lights[static_cast<std::size_t>(i)];
+        const Vec3f dir = normalised(light.direction);
+        color.insert(color.end(), {light.color.r, light.color.g, light.color.b, light.color.a});
+        position.insert(position.end(), {light.position.x, light.position.y, light.position.z,
+                                         static_cast<float>(light.type)});
+        direction.insert(direction.end(), {dir.x, dir.y, dir.z, light.range});
+        attenuation.insert(attenuation.end(),
+                           {light.attenuation0, light.attenuation1, light.attenuation2, light.falloff});
+        cone.insert(cone.end(), {std::cos(light.theta / 2.0f), std::cos(light.phi / 2.0f)});
+        ++count;
     }
+    glUniform1i(l.lightCount, count);
+    if (count > 0) {
+        glUniform4fv(l.lightColor, count, color.data());
+        glUniform4fv(l.lightPosition, count, position.data());
+        glUniform4fv(l.lightDirection, count, direction.data());
+        glUniform4fv(l.lightAttenuation, count, attenuation.data());
+        glUniform2fv(l.lightCone, count, cone.data());
+    }
+}
 
+void Device3D::applyTextureStages() {
+    const auto& l = m_gl->loc;
     GLint colorStage[6];
     GLint alphaStage[6];
     GLint passThrough[2];
@@ -768,12 +631,7 @@ void Device3D::applyState(Layout layout) {
         alphaStage[s * 3] = static_cast<GLint>(st(TextureStageState::AlphaOp));
         alphaStage[s * 3 + 1] = static_cast<GLint>(st(TextureStageState::AlphaArg1));
         alphaStage[s * 3 + 2] = static_cast<GLint>(st(TextureStageState::AlphaArg2));
-        Surface* surface = m_textures[static_cast<std::size_t>(s)];
-        if (surface != nullptr && !surface->hasTexture()) {
-            // One that cannot be restored draws untextured, as below.
-            static_cast<void>(surface->restore());
-        }
-        const bool bound = surface != nullptr && surface->hasTexture();
+        const bool bound = bindStageTexture(s);
         // A stage that reads a texture it does not have passes the colour and alpha on unchanged,
         // so untextured materials draw in their own colour and alpha.
         passThrough[s] =
@@ -781,16 +639,6 @@ void Device3D::applyState(Layout layout) {
                        usesTexture(st(TextureStageState::AlphaArg1), st(TextureStageState::AlphaArg2)))
                 ? 1
                 : 0;
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
-        glBindTexture(GL_TEXTURE_2D, bound ? surface->textureId() : 0);
-        const GLuint sampler = gl.samplers[static_cast<std::size_t>(s)];
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                            st(TextureStageState::MagFilter) == TextureFilter::Linear ? GL_LINEAR
-                                                                                      : GL_NEAREST);
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
-                            st(TextureStageState::MinFilter) == TextureFilter::Linear ? GL_LINEAR
-                                                                                      : GL_NEAREST);
-        glBindSampler(static_cast<GLuint>(s), sampler);
     }
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(l.texture0, 0);
@@ -798,9 +646,34 @@ void Device3D::applyState(Layout layout) {
     glUniform3iv(l.colorStage, 2, colorStage);
     glUniform3iv(l.alphaStage, 2, alphaStage);
     glUniform1iv(l.stagePassThrough, 2, passThrough);
-    glUniform1i(l.alphaTest, rs(RenderState::AlphaTestEnable) != 0 ? 1 : 0);
-    glUniform1i(l.alphaFunc, static_cast<GLint>(rs(RenderState::AlphaFunc)));
-    glUniform1i(l.alphaRef, static_cast<GLint>(rs(RenderState::AlphaRef)));
+}
+
+// Binds the stage's texture (none when it has none) and its sampler with the stage's filters;
+// true when a texture is bound.
+bool Device3D::bindStageTexture(int stage) {
+    auto st = [this, stage](TextureStageState state) { return getTextureStageState(stage, state); };
+    Surface* surface = m_textures[static_cast<std::size_t>(stage)];
+    if (surface != nullptr && !surface->hasTexture()) {
+        // One that cannot be restored draws untextured, as below.
+        static_cast<void>(surface->restore());
+    }
+    const bool bound = surface != nullptr && surface->hasTexture();
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+    glBindTexture(GL_TEXTURE_2D, bound ? surface->textureId() : 0);
+    const GLuint sampler = m_gl->samplers[static_cast<std::size_t>(stage)];
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                        st(TextureStageState::MagFilter) == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                        st(TextureStageState::MinFilter) == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    glBindSampler(static_cast<GLuint>(stage), sampler);
+    return bound;
+}
+
+void Device3D::applyAlphaTest() {
+    const auto& l = m_gl->loc;
+    glUniform1i(l.alphaTest, getRenderState(RenderState::AlphaTestEnable) != 0 ? 1 : 0);
+    glUniform1i(l.alphaFunc, static_cast<GLint>(getRenderState(RenderState::AlphaFunc)));
+    glUniform1i(l.alphaRef, static_cast<GLint>(getRenderState(RenderState::AlphaRef)));
 }
 
 bool Device3D::draw(Layout layout, PrimitiveType type, const void* vertices, int vertexCount,

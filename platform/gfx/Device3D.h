@@ -95,8 +95,24 @@ private:
 
     Device3D();
     [[nodiscard]] bool build(int width, int height);
+    [[nodiscard]] bool buildProgram();
+    void findUniforms();
+    void buildVertexArrays();
+    void buildSamplers();
     bool makeCurrent() const;
+    // What a draw needs, one step per kind of state: the target, the fixed-function switches,
+    // then the program's uniforms.
     void applyState(Layout layout);
+    void applyTarget();
+    void applyDepthStates();
+    void applyBlendStates();
+    void applyRasterStates();
+    void applyTransforms();
+    void applyMaterial();
+    void applyLights();
+    void applyTextureStages();
+    bool bindStageTexture(int stage);
+    void applyAlphaTest();
     bool draw(Layout layout, PrimitiveType type, const void* vertices, int vertexCount,
               const std::uint16_t* indices, int indexCount);
 

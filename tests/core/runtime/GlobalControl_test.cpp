@@ -1,3 +1,4 @@
+#include "core/catalogue/Wubker.h"
 #include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
 #include "core/runtime/GlobalControl.h"

@@ -78,14 +78,6 @@ int FakeGame::spawnParticle(int effect, const Vec3d& at, Entity* follow) {
     return 0;
 }
 
-ScopedProfileFolder::ScopedProfileFolder() {
-    ::setenv("DEDU_CONFIG_HOME", m_dir.path().c_str(), 1);
-}
-
-ScopedProfileFolder::~ScopedProfileFolder() {
-    ::unsetenv("DEDU_CONFIG_HOME");
-}
-
 FilledRoot::FilledRoot() {
     root.setMultiplayerClient(&client);
     root.setActiveModule(&module);

@@ -7,6 +7,7 @@
 #include "core/runtime/GlobalControl.h"
 #include "core/runtime/StandInTarget.h"
 
+#include "support/ScopedProfileFolder.h"
 #include "support/TempDir.h"
 
 #include <map>
@@ -54,17 +55,7 @@ public:
     FakeGame game;
 };
 
-// Keeps the root controller's profile reads away from the user's own profile.
-class ScopedProfileFolder {
-public:
-    ScopedProfileFolder();
-    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
-    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
-    ~ScopedProfileFolder();
-
-private:
-    testsupport::TempDir m_dir;
-};
+using testsupport::ScopedProfileFolder;
 
 // The root controller with every root slot filled by a target named like the slot.
 class FilledRoot {

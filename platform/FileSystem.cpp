@@ -57,6 +57,19 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::optional<std::string> resolveExistingPath(const std::string& path) {
+    std::string slashed = path;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (!slashed.empty() && exists(slashed)) {
+        return slashed;
+    }
+    std::string resolved = resolvePath(path);
+    if (resolved.empty() || !exists(resolved)) {
+        return std::nullopt;
+    }
+    return resolved;
+}
+
 std::string resolvePath(const std::string& path) {
     std::string slashed = path;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');

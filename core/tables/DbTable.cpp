@@ -144,9 +144,10 @@ DbTable::DbTable(const std::string& tableName, const std::string& folder) : Tabl
         m_columns.emplace_back(found->second.substr(0, found->second.find(' ')), std::string());
     }
 
-    m_filePath = platform::fs::resolvePath(m_dataPath);
-    std::error_code ignored;
-    if (!std::filesystem::exists(m_filePath, ignored)) {
+    if (std::optional<std::string> found = platform::fs::resolveExistingPath(m_dataPath)) {
+        m_filePath = std::move(*found);
+    } else {
+        m_filePath = platform::fs::resolvePath(m_dataPath);
         m_errorText = "The data file of table " + tableName + " is missing: " + m_dataPath;
     }
 }

@@ -85,18 +85,22 @@ void EventTarget::eraseHolder(const EventTarget* holder) {
     std::erase(m_holders, holder);
 }
 
-void EventTarget::passOn(Event& event, std::int32_t budget) {
+bool EventTarget::passOn(Event& event, std::int32_t budget) {
     if (event.hasTargets() && !event.routed()) {
-        const HopBudgetScope scope(event, budget);
-        event.send();
-        return;
+        const std::weak_ptr<char> alive = m_alive;
+        {
+            const HopBudgetScope scope(event, budget);
+            event.send();
+        }
+        return !alive.expired();
     }
     if (!m_children.empty()) {
-        deliverToChildren(event, budget);
+        return deliverToChildren(event, budget);
     }
+    return true;
 }
 
-void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
+bool EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
     const HopBudgetScope scope(event, budget);
     // The trace's parts are the same for every child of this delivery; the clock only moves
     // between idle passes.
@@ -109,13 +113,14 @@ void EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
         child->m_lastEvent = start;
         child->execEvent(event);
         if (alive.expired()) [[unlikely]] {
-            return;
+            return false;
         }
         // A child removed during its own delivery gets nothing more, not even the end mark.
         if (i < m_children.size() && m_children[i] == child) [[likely]] {
             child->traceEventEnd();
         }
     }
+    return true;
 }
 
 int EventTarget::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {

@@ -29,8 +29,8 @@ public:
         const std::int32_t budget = event.hopBudget();
         // Most targets are leaves reached without explicit receivers: they pass nothing on, so
         // this stays inline in every handler and skips the budget bookkeeping.
-        if (budget >= 0 && (!m_children.empty() || event.hasTargets())) {
-            passOn(event, budget);
+        if (budget >= 0 && (!m_children.empty() || event.hasTargets()) && !passOn(event, budget)) {
+            return; // a receiver below destroyed this target
         }
         if (!m_handlers.empty()) {
             runHandler(event);
@@ -89,8 +89,9 @@ protected:
     }
 
 private:
-    void passOn(Event& event, std::int32_t budget);
-    void deliverToChildren(Event& event, std::int32_t budget);
+    // Both answer false when the delivery destroyed this target.
+    bool passOn(Event& event, std::int32_t budget);
+    bool deliverToChildren(Event& event, std::int32_t budget);
     template <class>
     struct HandlerTraits;
     template <class Self, class Ev>

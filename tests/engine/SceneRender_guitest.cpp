@@ -187,16 +187,26 @@ TEST_F(SceneRenderTest, TheTranslucentSlotBlendsOverTheOpaqueOne) {
     EXPECT_EQ(image.argb(1, 1), clearBlack);
 }
 
+namespace {
+
+// One white square of the given texture, as a mesh under root.
+SceneMesh* addTexturedSquare(SceneFrame& root, TextureManager& manager, const char* textureName) {
+    auto* mesh = static_cast<SceneMesh*>(root.addChild(std::make_unique<SceneMesh>()));
+    mesh->setMaterialCount(1);
+    mesh->setSlotMaterial(0, {{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0});
+    mesh->slot(0).textureName = textureName;
+    mesh->slot(0).texture = manager.addTexture(textureName);
+    addSquare(*mesh, 0, 2, 5);
+    return mesh;
+}
+
+} // namespace
+
 TEST_F(SceneRenderTest, ALostTextureIsLoggedAndRestoredWhileDrawing) {
     writeBmp("tree.bmp", 1, 1, {0x00FF00});
     TextureManager manager(dir.path().string());
     SceneFrame root;
-    auto* mesh = static_cast<SceneMesh*>(root.addChild(std::make_unique<SceneMesh>()));
-    mesh->setMaterialCount(1);
-    mesh->setSlotMaterial(0, {{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0});
-    mesh->slot(0).textureName = "tree.bmp";
-    mesh->slot(0).texture = manager.addTexture("tree.bmp");
-    addSquare(*mesh, 0, 2, 5);
+    SceneMesh* mesh = addTexturedSquare(root, manager, "tree.bmp");
     device->setAmbient(0xFFFFFFFF);
     drawBothPasses(root); // never restored: no surface yet
     EXPECT_EQ(fixtures::lastErrorLogText(), "ERROR texture surface is lost tree.bmp");
@@ -216,12 +226,7 @@ TEST_F(SceneRenderTest, ATextureThatCannotBeMadeIsTriedOncePerDevice) {
     writeBmp("tree.bmp", 1, 1, {0x00FF00});
     TextureManager manager(dir.path().string());
     SceneFrame root;
-    auto* mesh = static_cast<SceneMesh*>(root.addChild(std::make_unique<SceneMesh>()));
-    mesh->setMaterialCount(1);
-    mesh->setSlotMaterial(0, {{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0});
-    mesh->slot(0).textureName = "tree.bmp";
-    mesh->slot(0).texture = manager.addTexture("tree.bmp");
-    addSquare(*mesh, 0, 2, 5);
+    SceneMesh* mesh = addTexturedSquare(root, manager, "tree.bmp");
     TextureHolder& texture = *mesh->slot(0).texture;
     texture.changeTextureImage((dir.path() / "gone.bmp").string()); // no picture: no surface can be made
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -49,13 +50,22 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// The keys of one section of a settings file, read as the settings-file functions read them:
+// The keys of one section of a settings file's content, read as the settings-file functions read them:
 // section and key names ignore case, the first of each counts, values are trimmed and lose one
 // pair of enclosing quotes, lines starting with ';' are comments.
-std::unordered_map<std::string, std::string> readSection(const std::string& path,
+// The file at path as resolvePath would find it, without the look at the file system that
+// resolving costs when the path is spelt as it stands: a table opened per operation reads it.
+std::string readResolved(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (std::optional<std::string> content = platform::fs::readFile(path)) {
+        return std::move(*content);
+    }
+    return platform::fs::readFile(platform::fs::resolvePath(path)).value_or(std::string());
+}
+
+std::unordered_map<std::string, std::string> readSection(const std::string& content,
                                                          const std::string& section) {
     std::unordered_map<std::string, std::string> keys;
-    const std::string content = platform::fs::readFile(path).value_or(std::string());
     const std::string wanted = lowered(section);
     enum class State { Before, Inside, Done } state = State::Before;
     std::size_t pos = 0;
@@ -135,7 +145,7 @@ DbTable::DbTable(const std::string& tableName, const std::string& folder) : Tabl
     }
     m_dataPath = base + tableName;
 
-    const auto keys = readSection(platform::fs::resolvePath(base + "schema.ini"), tableName);
+    const auto keys = readSection(readResolved(base + "schema.ini"), tableName);
     for (int n = 1;; ++n) {
         const auto found = keys.find("col" + std::to_string(n));
         if (found == keys.end() || found->second.empty()) {

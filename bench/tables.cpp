@@ -6,6 +6,7 @@
 
 #include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
+#include "platform/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +22,9 @@ constexpr int updateCount = 100;
 class BenchFolder {
 public:
     BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dedu-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
+        if (!m_folder.exists()) {
             std::abort();
         }
-        m_path = pattern;
         std::ofstream(m_path / "schema.ini")
             << "[DEDU]\nCol1=ID\nCol2=FILENAME\nCol3=TYPEID\nCol4=USERCUSTODY\n"
                "Col5=LOCATION\n";
@@ -35,14 +34,12 @@ public:
             data << '"' << i << "\",\"Character" << i << ".WUB\",\"" << i % 40 << "\",\"\",\"c\"\r\n";
         }
     }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string path() const { return m_path.string(); }
+    std::string path() const { return m_folder.path(); }
 
 private:
-    std::filesystem::path m_path;
+    platform::fs::TemporaryFolder m_folder {
+        (std::filesystem::temp_directory_path() / "dedu-bench-").string()};
+    std::filesystem::path m_path {m_folder.path()};
 };
 
 BenchFolder& folder() {

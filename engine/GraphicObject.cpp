@@ -7,9 +7,9 @@
 #include "engine/TextureManager.h"
 #include "engine/XFileReader.h"
 
+#include "core/math/Vec3d.h"
 #include "core/settings/Exception.h"
 #include "core/settings/Log.h"
-#include "core/math/Vec3d.h"
 #include "platform/FileSystem.h"
 #include "platform/gfx/Device3D.h"
 

@@ -25,5 +25,6 @@ public:
     static bool decode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgb, int& width,
                        int& height, std::string* failure = nullptr, std::uint64_t pixelLimit = maxPixels);
     // As decode, logging why a file that was read did not decode.
-    [[nodiscard]] static bool readFile(const std::string& path, std::vector<std::uint8_t>& rgb, int& width, int& height);
+    [[nodiscard]] static bool readFile(const std::string& path, std::vector<std::uint8_t>& rgb, int& width,
+                                       int& height);
 };

@@ -2,8 +2,8 @@
 // One series of the collection: its SERIES row, its background picture and its character types
 // in the order they arrived.
 
-#include "core/tables/DbTable.h"
 #include "core/events/EventTarget.h"
+#include "core/tables/DbTable.h"
 
 #include <memory>
 #include <string>

@@ -4,9 +4,9 @@
 
 #include "core/catalogue/GamePicture.h"
 #include "core/catalogue/WubModel.h"
+#include "core/events/EventTarget.h"
 #include "core/math/Angle.h"
 #include "core/math/Vec3d.h"
-#include "core/events/EventTarget.h"
 #include "core/tables/DbTable.h"
 
 #include <memory>

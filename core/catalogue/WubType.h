@@ -4,8 +4,8 @@
 
 #include "core/catalogue/TypeOfWub.h"
 #include "core/catalogue/TypeTextures.h"
-#include "core/math/Vec3d.h"
 #include "core/events/EventTarget.h"
+#include "core/math/Vec3d.h"
 #include "core/tables/DbTable.h"
 
 #include <array>

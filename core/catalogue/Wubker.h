@@ -3,8 +3,8 @@
 // characters) and the ids of the characters created so far. The package events addressed to it
 // are carried out by the package installer it owns.
 
-#include "core/events/EventTarget.h"
 #include "core/catalogue/PackageInstaller.h"
+#include "core/events/EventTarget.h"
 
 #include <map>
 #include <memory>
@@ -61,7 +61,6 @@ public:
     void removeWubFromSeries(Wub& wub);
     // Takes an id out of the allocated ones (logged when it was not there).
     void forgetId(const std::string& id);
-
 
 private:
     void onAllocWUBEv(AllocWUBEv& event);

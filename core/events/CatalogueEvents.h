@@ -2,10 +2,10 @@
 // Events of the collection: package installation, the tables and the in-memory catalogue of
 // series, types and characters, and the views' requests on single characters.
 
-#include "core/tables/DbTable.h"
 #include "core/events/EventCatalogue.h"
 #include "core/events/Forward.h"
 #include "core/events/WindowRect.h"
+#include "core/tables/DbTable.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 
 #include "core/events/EventCatalogue.h"
 #include "core/events/Forward.h"
-#include "core/math/Vec3d.h"
 #include "core/events/WindowRect.h"
+#include "core/math/Vec3d.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "core/events/MechanicsEvents.h"
 
+#include "core/events/Maneuver.h"
 #include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
-#include "core/events/Maneuver.h"
 
 MissileHitEv::MissileHitEv(std::string aMissileName, Player* aPlayer, Entity* aHitEntity, int aDamage,
                            const Vec3d& aHitPoint, std::string aHitEntityName, bool hitEffect,

@@ -1,7 +1,7 @@
 #include "core/events/TravellingEvents.h"
 
-#include "core/settings/Exception.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // one game is never delivered to a later one.
 
 #include "core/events/Event.h"
-#include "core/events/Receiver.h"
 #include "core/events/Forward.h"
+#include "core/events/Receiver.h"
 #include "core/math/Vec3d.h"
 
 #include <cstdint>
@@ -48,4 +48,3 @@ public:
 // The running game, or nullptr. Set and cleared on the user-interface thread by the game itself.
 GameRegistry* runningGame();
 void setRunningGame(GameRegistry* game);
-

@@ -3,8 +3,8 @@
 // exists while the program runs; events look its slots up to reach their default receivers.
 // Worker threads hand events over through postFromWorker (or addTimer), never delivering them.
 
-#include "core/events/Receiver.h"
 #include "core/events/EventTarget.h"
+#include "core/events/Receiver.h"
 #include "platform/Profile.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "hub/app/IdleLoop.h"
 
-#include "core/runtime/Clock.h"
-#include "core/settings/Exception.h"
 #include "core/events/GameEvents.h"
+#include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
 #include "core/settings/Log.h"
 
 #include <thread>

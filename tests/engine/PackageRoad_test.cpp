@@ -1,12 +1,12 @@
 // The road of a received character package, from the scrambled file to the character in the
 // catalogue, with the engine's picture conversion installed.
 
-#include "core/tables/EncryptorDecryptor.h"
 #include "core/catalogue/Series.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/WubType.h"
 #include "core/catalogue/Wubker.h"
+#include "core/tables/EncryptorDecryptor.h"
 #include "engine/EngineWubGraphics.h"
 #include "platform/FileSystem.h"
 

@@ -2,11 +2,11 @@
 // Character packages for the installer tests: descriptors, packages zipped from a map of file
 // names to contents, the GUI's steps after an install, and the entry names of an archive.
 
-#include "core/events/CatalogueEvents.h"
-#include "core/tables/DbTable.h"
-#include "core/runtime/GlobalControl.h"
-#include "core/tables/TableNames.h"
 #include "core/archive/ZipArchive.h"
+#include "core/events/CatalogueEvents.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/tables/DbTable.h"
+#include "core/tables/TableNames.h"
 
 #include "support/TempDir.h"
 

@@ -1,8 +1,8 @@
 // The demo installation the build assembled: the tables agree with each other, and every file
 // they or the attribute files name exists and opens through the engine's own readers.
 
-#include "core/tables/DbTable.h"
 #include "core/settings/IniFile.h"
+#include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
 #include "engine/GraphicObject.h"
 #include "engine/Picture.h"

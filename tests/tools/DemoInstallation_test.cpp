@@ -3,8 +3,8 @@
 
 #include "tools/content/DemoInstallation.h"
 
-#include "core/tables/EncryptorDecryptor.h"
 #include "core/settings/IniFile.h"
+#include "core/tables/EncryptorDecryptor.h"
 
 #include "support/TempDir.h"
 

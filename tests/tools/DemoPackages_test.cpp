@@ -1,12 +1,12 @@
 // The demo's sample packages go the whole package road: unscrambled into "temp.wbp", installed,
 // announced, and then in the catalogue.
 
+#include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
+#include "core/runtime/GlobalControl.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/EncryptorDecryptor.h"
-#include "core/runtime/GlobalControl.h"
 #include "core/tables/TableNames.h"
-#include "core/catalogue/Wubker.h"
 
 #include "support/PackageFixture.h"
 #include "support/TempDir.h"

@@ -4,9 +4,9 @@
 #include "tools/content/CreatureModel.h"
 #include "tools/content/Jingle.h"
 
+#include "core/settings/IniFile.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/EncryptorDecryptor.h"
-#include "core/settings/IniFile.h"
 #include "core/tables/TableNames.h"
 
 #include <minizip/zip.h>

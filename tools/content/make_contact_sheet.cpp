@@ -6,11 +6,11 @@
 #include "tools/content/Canvas.h"
 #include "tools/content/DemoInstallation.h"
 
+#include "core/archive/ZipArchive.h"
+#include "core/settings/IniFile.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/EncryptorDecryptor.h"
-#include "core/settings/IniFile.h"
 #include "core/tables/TableNames.h"
-#include "core/archive/ZipArchive.h"
 #include "engine/GraphicObject.h"
 #include "engine/TextureManager.h"
 #include "platform/gfx/Device3D.h"

@@ -1,6 +1,6 @@
-#include "core/events/ErrorEv.h"
 #include "core/archive/UnzipArchive.h"
 #include "core/archive/ZipArchive.h"
+#include "core/events/ErrorEv.h"
 
 #include "support/TempDir.h"
 

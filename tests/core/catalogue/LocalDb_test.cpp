@@ -1,7 +1,7 @@
-#include "core/events/ErrorEv.h"
 #include "core/catalogue/LocalDb.h"
-#include "core/events/TravellingEvents.h"
 #include "core/catalogue/Wub.h"
+#include "core/events/ErrorEv.h"
+#include "core/events/TravellingEvents.h"
 
 #include "core/catalogue/CatalogueFixture.h"
 

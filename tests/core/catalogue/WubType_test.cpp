@@ -1,6 +1,6 @@
-#include "core/events/ErrorEv.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
+#include "core/events/ErrorEv.h"
 
 #include "core/catalogue/CatalogueFixture.h"
 #include "core/catalogue/FakeWubGraphics.h"

@@ -1,7 +1,7 @@
 #include "core/catalogue/Series.h"
-#include "core/runtime/StandInTarget.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
+#include "core/runtime/StandInTarget.h"
 #include "platform/audio/MediaPlayer.h"
 
 #include "core/catalogue/CatalogueFixture.h"

@@ -2,10 +2,10 @@
 // Wubker, the catalogue owner, with its real package installer under a root controller, and the
 // package and catalogue steps that the tests of both drive through events.
 
+#include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
-#include "core/catalogue/Wubker.h"
 
 #include "core/catalogue/CatalogueFixture.h"
 #include "support/PackageFixture.h"

@@ -1,5 +1,5 @@
-#include "core/runtime/Clock.h"
 #include "core/events/EventTarget.h"
+#include "core/runtime/Clock.h"
 
 #include <gtest/gtest.h>
 

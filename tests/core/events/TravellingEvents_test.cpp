@@ -1,8 +1,8 @@
 // Byte forms of the events that travel to a multiplayer peer.
 
-#include "core/settings/Exception.h"
-#include "core/runtime/GlobalControl.h"
 #include "core/events/TravellingEvents.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "hub/app/AppStartup.h"
 
-#include "core/tables/EncryptorDecryptor.h"
 #include "core/events/HubEvents.h"
 #include "core/settings/Log.h"
+#include "core/tables/EncryptorDecryptor.h"
 #include "platform/Profile.h"
 
 #include "support/MessageBoxAnswers.h"

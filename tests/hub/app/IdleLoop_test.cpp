@@ -1,9 +1,9 @@
 #include "hub/app/IdleLoop.h"
 
 #include "core/runtime/Clock.h"
-#include "core/settings/Exception.h"
 #include "core/runtime/GameRegistry.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
 
 #include "support/TempDir.h"
 

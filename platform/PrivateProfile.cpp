@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -265,30 +266,42 @@ std::error_code rewrite(const std::string& path, Edit edit) {
     return error;
 }
 
+// The parsed file at path (see resolvePath); resolved keeps where it was found.
+std::shared_ptr<const Index> loadIndexOf(const std::string& path, std::string& resolved) {
+    if (resolved.empty()) {
+        // The path as written first: when it names the file, resolving would answer the same
+        // after one more look at the file system, and some files are read per operation.
+        std::string slashed = path;
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        if (std::shared_ptr<const Index> index = loadIndex(slashed)) {
+            resolved = std::move(slashed);
+            return index;
+        }
+    }
+    if (resolved.empty()) {
+        resolved = fs::resolvePath(path);
+    }
+    std::shared_ptr<const Index> index = loadIndex(resolved);
+    if (index == nullptr) {
+        // The file may have appeared since, spelt in another letter case.
+        const std::string again = fs::resolvePath(path);
+        if (again == resolved) {
+            return nullptr;
+        }
+        resolved = again;
+        index = loadIndex(again);
+    }
+    return index;
+}
+
 } // namespace
 
 PrivateProfile::PrivateProfile(std::string path) : m_path(std::move(path)) {}
 
-std::string PrivateProfile::resolved() const {
-    if (m_resolved.empty()) {
-        m_resolved = fs::resolvePath(m_path);
-    }
-    return m_resolved;
-}
-
 std::optional<std::string> PrivateProfile::read(const std::string& section, const std::string& key) const {
-    std::shared_ptr<const Index> index = loadIndex(resolved());
+    const auto index = loadIndexOf(m_path, m_resolved);
     if (index == nullptr) {
-        // The file may have appeared since, spelt in another letter case.
-        const std::string again = fs::resolvePath(m_path);
-        if (again == m_resolved) {
-            return std::nullopt;
-        }
-        m_resolved = again;
-        index = loadIndex(again);
-        if (index == nullptr) {
-            return std::nullopt;
-        }
+        return std::nullopt;
     }
     const auto s = index->find(trim(section));
     if (s == index->end()) {
@@ -299,6 +312,27 @@ std::optional<std::string> PrivateProfile::read(const std::string& section, cons
         return std::nullopt;
     }
     return k->second;
+}
+
+std::vector<std::string> PrivateProfile::readList(const std::string& section,
+                                                  const std::string& prefix) const {
+    std::vector<std::string> values;
+    const auto index = loadIndexOf(m_path, m_resolved);
+    if (index == nullptr) {
+        return values;
+    }
+    const auto s = index->find(trim(section));
+    if (s == index->end()) {
+        return values;
+    }
+    const std::string_view name = trim(prefix);
+    for (std::size_t n = 1;; ++n) {
+        const auto k = s->second.find(std::string(name) + std::to_string(n));
+        if (k == s->second.end() || k->second.empty()) {
+            return values;
+        }
+        values.push_back(k->second);
+    }
 }
 
 std::error_code PrivateProfile::write(const std::string& section, const std::string& key,

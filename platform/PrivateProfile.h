@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,10 @@ public:
     // The value, or nothing when the file, the section or the key is missing.
     std::optional<std::string> read(const std::string& section, const std::string& key) const;
 
+    // The values of the keys prefix1, prefix2, ... of a section, up to the first one missing or
+    // empty (a numbered list in one look at the file).
+    std::vector<std::string> readList(const std::string& section, const std::string& prefix) const;
+
     // Sets the key's value, creating the file and the section when missing. The file is replaced
     // in one step (written beside it, then renamed), so a failed write leaves it unchanged, and
     // only the key's own line changes. Fails (and writes nothing) for a missing folder, a
@@ -38,8 +43,6 @@ public:
     std::error_code remove(const std::string& section, const std::string& key);
 
 private:
-    std::string resolved() const;
-
     std::string m_path;
     // resolvePath's answer, kept while it names an existing file.
     mutable std::string m_resolved;

@@ -5,7 +5,7 @@
 #include "core/tables/ReplacingFile.h"
 #include "core/tables/TableFileLock.h"
 #include "platform/FileSystem.h"
-#include "platform/WholeFile.h"
+#include "platform/PrivateProfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,6 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -30,78 +29,6 @@ std::mutex& defaultFolderMutex() {
 std::string& defaultFolderValue() {
     static std::string folder = ".";
     return folder;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-// The keys of one section of a settings file's content, read as the settings-file functions read them:
-// section and key names ignore case, the first of each counts, values are trimmed and lose one
-// pair of enclosing quotes, lines starting with ';' are comments.
-// The file at path as resolvePath would find it, without the look at the file system that
-// resolving costs when the path is spelt as it stands: a table opened per operation reads it.
-std::string readResolved(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (std::optional<std::string> content = platform::fs::readFile(path)) {
-        return std::move(*content);
-    }
-    return platform::fs::readFile(platform::fs::resolvePath(path)).value_or(std::string());
-}
-
-std::unordered_map<std::string, std::string> readSection(const std::string& content,
-                                                         const std::string& section) {
-    std::unordered_map<std::string, std::string> keys;
-    const std::string wanted = lowered(section);
-    enum class State { Before, Inside, Done } state = State::Before;
-    std::size_t pos = 0;
-    while (state != State::Done && pos < content.size()) {
-        const auto lineEnd = std::min(content.find('\n', pos), content.size());
-        const std::string text = trimmed(content.substr(pos, lineEnd - pos));
-        pos = lineEnd + 1;
-        if (text.empty() || text[0] == ';') {
-            continue;
-        }
-        if (text.front() == '[') {
-            const auto close = text.find(']');
-            const std::string name =
-                lowered(trimmed(text.substr(1, close == std::string::npos ? text.size() - 1 : close - 1)));
-            if (state == State::Inside) {
-                state = State::Done;
-            } else if (name == wanted) {
-                state = State::Inside;
-            }
-            continue;
-        }
-        if (state != State::Inside) {
-            continue;
-        }
-        const auto equals = text.find('=');
-        if (equals == std::string::npos) {
-            continue;
-        }
-        std::string value = trimmed(text.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-            value.back() == value.front()) {
-            value = value.substr(1, value.size() - 2);
-        }
-        keys.emplace(lowered(trimmed(text.substr(0, equals))), std::move(value));
-    }
-    return keys;
 }
 
 // ASCII case-insensitive, inline: column lookups run for every value read.
@@ -145,13 +72,10 @@ DbTable::DbTable(const std::string& tableName, const std::string& folder) : Tabl
     }
     m_dataPath = base + tableName;
 
-    const auto keys = readSection(readResolved(base + "schema.ini"), tableName);
-    for (int n = 1;; ++n) {
-        const auto found = keys.find("col" + std::to_string(n));
-        if (found == keys.end() || found->second.empty()) {
-            break;
-        }
-        m_columns.emplace_back(found->second.substr(0, found->second.find(' ')), std::string());
+    // "ColN=NAME [type]"; the parsed schema is shared and checked by one look at the file.
+    const platform::PrivateProfile schema(base + "schema.ini");
+    for (const std::string& column : schema.readList(tableName, "Col")) {
+        m_columns.emplace_back(column.substr(0, column.find(' ')), std::string());
     }
 
     if (std::optional<std::string> found = platform::fs::resolveExistingPath(m_dataPath)) {

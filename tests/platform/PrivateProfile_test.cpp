@@ -74,6 +74,15 @@ TEST(PrivateProfile, FindsFileSpeltInAnotherCaseWithBackslashes) {
     EXPECT_EQ(PrivateProfile(dir.path().string() + "\\skin\\skin.ini").read("a", "B"), "c");
 }
 
+TEST(PrivateProfile, ReadsANumberedListUpToTheFirstGap) {
+    const TempDir dir;
+    writeFile(dir.path() / "Schema.INI", "[T]\ncol2=B x\nCOL1 = \"A\"\nCol3=\nCol4=D\n[t]\nCol3=shadowed\n");
+    const PrivateProfile file(dir.path().string() + "\\schema.ini");
+    EXPECT_EQ(file.readList("t", "Col"), (std::vector<std::string> {"A", "B x"})); // Col3 is empty
+    EXPECT_TRUE(file.readList("Missing", "Col").empty());
+    EXPECT_TRUE(PrivateProfile(dir.file("none.ini")).readList("T", "Col").empty());
+}
+
 TEST(PrivateProfile, WriteChangesOnlyTheKeyLine) {
     const TempDir dir;
     writeFile(dir.path() / "a.ini", awkwardFile);

@@ -38,16 +38,20 @@ MessageBoxResult defaultAnswer(MessageBoxButtons buttons) {
 
 MessageBoxResult messageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
                             MessageBoxIcon icon) {
+    return messageBox(MessageBoxRequest {text, caption, buttons, icon});
+}
+
+MessageBoxResult messageBox(const MessageBoxRequest& request) {
     MessageBoxHandler handler;
     {
         const std::lock_guard lock(handlerMutex());
         handler = currentHandler();
     }
     if (handler) {
-        return handler(MessageBoxRequest {text, caption, buttons, icon});
+        return handler(request);
     }
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    return defaultAnswer(buttons);
+    std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
+    return defaultAnswer(request.buttons);
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {

@@ -11,12 +11,15 @@ namespace platform {
 enum class MessageBoxButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MessageBoxIcon { None, Information, Warning, Error, Question };
 enum class MessageBoxResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+// plain: the desktop's own box; skinned: the hub's picture box with one accept button.
+enum class MessageBoxLook { plain, skinned };
 
 struct MessageBoxRequest {
     std::string text;
     std::string caption;
     MessageBoxButtons buttons {MessageBoxButtons::Ok};
     MessageBoxIcon icon {MessageBoxIcon::None};
+    MessageBoxLook look {MessageBoxLook::plain};
 };
 
 using MessageBoxHandler = std::function<MessageBoxResult(const MessageBoxRequest&)>;
@@ -24,6 +27,8 @@ using MessageBoxHandler = std::function<MessageBoxResult(const MessageBoxRequest
 MessageBoxResult messageBox(const std::string& text, const std::string& caption,
                             MessageBoxButtons buttons = MessageBoxButtons::Ok,
                             MessageBoxIcon icon = MessageBoxIcon::None);
+
+MessageBoxResult messageBox(const MessageBoxRequest& request);
 
 // Replaces the handler; returns the previous one. An empty handler restores the default.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);

@@ -1,6 +1,8 @@
 #include "hub/app/CQuorvanaApp.h"
 
 #include "hub/app/CSplashScreenEx.h"
+#include "hub/dialogs/MessageBoxDialogs.h"
+#include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
 
 #include "core/catalogue/WubGraphics.h"
@@ -28,72 +30,7 @@
 #include <iterator>
 #include <thread>
 
-namespace {
-
-platform::MessageBoxResult showDialog(const platform::MessageBoxRequest& request) {
-    using platform::MessageBoxButtons;
-    using platform::MessageBoxResult;
-    long style = wxCENTRE;
-    switch (request.buttons) {
-    case MessageBoxButtons::Ok:
-        style |= wxOK;
-        break;
-    case MessageBoxButtons::OkCancel:
-        style |= wxOK | wxCANCEL;
-        break;
-    case MessageBoxButtons::YesNo:
-        style |= wxYES_NO;
-        break;
-    case MessageBoxButtons::YesNoCancel:
-        style |= wxYES_NO | wxCANCEL;
-        break;
-    case MessageBoxButtons::AbortRetryIgnore:
-    case MessageBoxButtons::RetryCancel:
-        // No such button set in the toolkit: the box asks with the answers it has.
-        break;
-    }
-    if (request.buttons == MessageBoxButtons::AbortRetryIgnore ||
-        request.buttons == MessageBoxButtons::RetryCancel) {
-        wxMessageDialog dialog(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
-                               wxYES_NO | wxCANCEL | wxICON_ERROR);
-        const bool abortRetry = request.buttons == MessageBoxButtons::AbortRetryIgnore;
-        dialog.SetYesNoCancelLabels(abortRetry ? "Abort" : "Retry", abortRetry ? "Retry" : "Cancel",
-                                    abortRetry ? "Ignore" : "Cancel");
-        switch (dialog.ShowModal()) {
-        case wxID_YES:
-            return abortRetry ? MessageBoxResult::Abort : MessageBoxResult::Retry;
-        case wxID_NO:
-            return abortRetry ? MessageBoxResult::Retry : MessageBoxResult::Cancel;
-        default:
-            return abortRetry ? MessageBoxResult::Ignore : MessageBoxResult::Cancel;
-        }
-    }
-    switch (request.icon) {
-    case platform::MessageBoxIcon::Error:
-        style |= wxICON_ERROR;
-        break;
-    case platform::MessageBoxIcon::Warning:
-        style |= wxICON_WARNING;
-        break;
-    case platform::MessageBoxIcon::Question:
-        style |= wxICON_QUESTION;
-        break;
-    default:
-        break;
-    }
-    switch (wxMessageBox(wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption), style)) {
-    case wxCANCEL:
-        return MessageBoxResult::Cancel;
-    case wxYES:
-        return MessageBoxResult::Yes;
-    case wxNO:
-        return MessageBoxResult::No;
-    default:
-        return MessageBoxResult::Ok;
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 CQuorvanaApp::CQuorvanaApp() : m_idleTimer(this) {}
 
@@ -104,7 +41,7 @@ bool CQuorvanaApp::OnInit() {
     // Boxes appear as dialogs only when a person can answer them; the tests' Xvfb runs set
     // DEDU_NO_DIALOGS and read the logs instead.
     if (std::getenv("DEDU_NO_DIALOGS") == nullptr) {
-        platform::setMessageBoxHandler(showDialog);
+        platform::setMessageBoxHandler(showMessageBoxDialog);
     }
 
     // Characters load their models and pictures through the engine.
@@ -153,7 +90,9 @@ bool CQuorvanaApp::OnInit() {
     idleHooks.showError = [](const std::string& text, const std::string& caption) {
         platform::messageBox(text, caption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
     };
-    idleHooks.showSkinnedError = idleHooks.showError;
+    idleHooks.showSkinnedError = [](const std::string& text, const std::string& caption) {
+        SkinMessageBox::show(text, caption);
+    };
     idleHooks.exitProgram = [this](int code) { endWith(code); };
     idleHooks.frameworkIdle = [] {};
     m_idle = std::make_unique<IdleLoop>(m_startup->agentOnly(), idleHooks);

@@ -1,0 +1,8 @@
+#pragma once
+// The boxes of the program's one message-box function on the desktop: the toolkit's message
+// dialog for plain requests, the skinned box for skinned ones. The program installs it as the
+// handler when a person can answer.
+
+#include "platform/MessageBox.h"
+
+platform::MessageBoxResult showMessageBoxDialog(const platform::MessageBoxRequest& request);

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 // What a worker waiting in setPos shares with the bar: the bar while it lives, and the number of
@@ -68,7 +69,7 @@ void SkinProgressCtrl::setRange(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;
     const std::int64_t span = std::llabs(static_cast<std::int64_t>(upper) - lower);
-    m_span = span == 0 ? 1 : static_cast<int>(std::min<std::int64_t>(span, INT32_MAX));
+    m_span = span == 0 ? 1 : static_cast<int>(std::min<std::int64_t>(span, std::numeric_limits<int>::max()));
 }
 
 void SkinProgressCtrl::setPos(int position) {

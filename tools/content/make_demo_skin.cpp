@@ -1,6 +1,7 @@
-// Writes the demo installation's skin folders.
+// Writes the demo installation's skin folders and its dialog pictures.
 // Usage: make_demo_skin <bold font.ttf> <installation>/Skin
 
+#include "tools/content/DemoDialogSkin.h"
 #include "tools/content/DemoSkin.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     }
     try {
         DemoSkin::write(argv[2], argv[1]);
+        DemoDialogSkin::write(argv[2], argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_demo_skin: %s\n", error.what());
         return 1;

@@ -28,8 +28,8 @@ bool isMainFrame(const wxWebViewEvent& event) {
 
 WebPageWindow::WebPageWindow(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                              const std::string& name)
-    : m_view(wxWebView::New(parent, id, wxString(), position, size, wxWebViewBackendDefault, 0,
-                            fromUtf8(name))) {
+    : m_view(wxWebView::New(parent, id, wxASCII_STR(wxWebViewDefaultURLStr), position, size,
+                            wxWebViewBackendDefault, 0, fromUtf8(name))) {
     if (m_view == nullptr) {
         return;
     }
@@ -82,7 +82,9 @@ void WebPageWindow::navigate(const std::string& address, bool noHistory) {
     // there), so the list as it was before the load is put back when the load commits.
     if (!noHistory) {
         forgetSavedHistory();
-    } else if (m_savedHistory == nullptr) {
+    } else if (m_initialLoad) {
+        m_restoreInitialHistory = m_savedHistory == nullptr;
+    } else if (m_savedHistory == nullptr && !m_restoreInitialHistory) {
         m_savedHistory = m_webKit.sessionState(m_view->GetNativeBackend());
     }
     m_view->LoadURL(fromUtf8(pageUrlFor(address)));
@@ -162,7 +164,7 @@ bool WebPageWindow::deliver(Call&& call) {
 
 void WebPageWindow::onNavigating(wxWebViewEvent& event) {
     event.Skip();
-    if (m_view == nullptr || !m_navigated || !isMainFrame(event)) {
+    if (!isOwnersPage(event)) {
         return;
     }
     const std::string url = toUtf8(event.GetURL());
@@ -182,13 +184,15 @@ void WebPageWindow::onNavigating(wxWebViewEvent& event) {
 
 void WebPageWindow::onNavigated(wxWebViewEvent& event) {
     event.Skip();
-    if (m_view == nullptr || !m_navigated || !isMainFrame(event)) {
+    if (!isOwnersPage(event)) {
         return;
     }
     if (m_savedHistory != nullptr) {
         m_webKit.restoreSessionState(m_view->GetNativeBackend(), m_savedHistory);
-        forgetSavedHistory();
+    } else if (m_restoreInitialHistory) {
+        m_webKit.restoreSessionState(m_view->GetNativeBackend(), m_initialHistory);
     }
+    forgetSavedHistory();
     m_documentReady = false;
     const std::string url = toUtf8(event.GetURL());
     deliver([&](const PageEvents& events) {
@@ -200,7 +204,7 @@ void WebPageWindow::onNavigated(wxWebViewEvent& event) {
 
 void WebPageWindow::onLoaded(wxWebViewEvent& event) {
     event.Skip();
-    if (m_view == nullptr || !m_navigated || !isMainFrame(event)) {
+    if (!isOwnersPage(event)) {
         return;
     }
     m_documentReady = true;
@@ -213,6 +217,27 @@ void WebPageWindow::onLoaded(wxWebViewEvent& event) {
             events.documentComplete(url);
         }
     });
+}
+
+bool WebPageWindow::isOwnersPage(const wxWebViewEvent& event) {
+    if (m_view == nullptr || !isMainFrame(event)) {
+        return false;
+    }
+    if (m_initialLoad) {
+        const bool blank = event.GetURL() == wxASCII_STR(wxWebViewDefaultURLStr);
+        if (blank && event.GetEventType() == wxEVT_WEBVIEW_LOADED) {
+            m_initialLoad = false;
+            m_initialHistory = m_webKit.sessionState(m_view->GetNativeBackend());
+            return false;
+        }
+        if (blank) {
+            return false;
+        }
+        if (event.GetEventType() != wxEVT_WEBVIEW_NAVIGATING) {
+            m_initialLoad = false; // the owner's load took its place
+        }
+    }
+    return m_navigated;
 }
 
 void WebPageWindow::onDestroy(wxWindowDestroyEvent& event) {
@@ -237,6 +262,7 @@ void WebPageWindow::onScriptMessage(void* /*contentManager*/, void* javascriptRe
 
 void WebPageWindow::forgetSavedHistory() {
     m_webKit.releaseSessionState(std::exchange(m_savedHistory, nullptr));
+    m_restoreInitialHistory = false;
 }
 
 void WebPageWindow::detach() {
@@ -245,6 +271,7 @@ void WebPageWindow::detach() {
         m_messages.reset();
     }
     forgetSavedHistory();
+    m_webKit.releaseSessionState(std::exchange(m_initialHistory, nullptr));
     m_pendingScripts.clear();
     m_alive.reset();
     m_view = nullptr;

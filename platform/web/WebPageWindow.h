@@ -52,6 +52,8 @@ private:
     void detach();
     void applyScriptOptions();
     void forgetSavedHistory();
+    // Whether a main-frame event belongs to the owner's pages (and is to be reported).
+    bool isOwnersPage(const wxWebViewEvent& event);
 
     const WebKitFunctions& m_webKit = WebKitFunctions::get();
     wxWebView* m_view = nullptr;
@@ -62,10 +64,17 @@ private:
     PageScriptOptions m_options;
     // The owner has asked for a page: until then the view's own first load is not reported.
     bool m_navigated = false;
+    // The view's own first load (of about:blank, which wx always starts) has not ended yet; its
+    // events can come after the owner's first navigate and are not reported either.
+    bool m_initialLoad = true;
     bool m_documentReady = false;
     std::vector<std::string> m_pendingScripts;
     // The back/forward list before a load that must not stay in it; put back when it commits.
     void* m_savedHistory = nullptr;
+    // The list as the view's own first load left it, for a load without history asked before that
+    // load ended (a list taken earlier would be empty, and an empty one cannot be put back).
+    void* m_initialHistory = nullptr;
+    bool m_restoreInitialHistory = false;
     int m_delivering = 0;
 };
 

@@ -1,0 +1,29 @@
+// The one wx application of the page windows' display tests, with the environment WebKit needs
+// under a virtual X server (the program sets the same before GTK starts).
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <cstdlib>
+
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("GDK_BACKEND", "x11", 1);
+        // Xvfb has no GPU: WebKit's accelerated compositing would leave pages blank.
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        static char name[] = "platform_web_guitests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+} // namespace

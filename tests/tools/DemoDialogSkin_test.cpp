@@ -1,5 +1,6 @@
-// The demo dialog pictures: the red key lies exactly outside the dialog's and the button's
-// shapes, the text area is dark enough for white text, and the progress tile repeats seamlessly.
+// The demo dialog pictures: the red key lies exactly outside the dialog's shape, the button's
+// corners are the dialog beneath its seat, the text area is dark enough for white text, and the
+// progress tile repeats seamlessly.
 #include "tools/content/DemoDialogSkin.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +53,29 @@ TEST(DemoDialogSkin, DialogIsARoundedPanelKeyedOnPureRed) {
     }
 }
 
-TEST(DemoDialogSkin, AcceptButtonsAreRoundOnTheKey) {
+TEST(DemoDialogSkin, AcceptButtonsAreRoundOverTheDialogBeneathThem) {
+    const platform::gfx::Image dialog = DemoDialogSkin::dialog(DEDU_SANS_FONT);
     for (const bool lit : {false, true}) {
         const platform::gfx::Image button = DemoDialogSkin::acceptButton(lit, DEDU_SANS_FONT);
         ASSERT_EQ(button.width(), DemoDialogSkin::buttonSize);
         ASSERT_EQ(button.height(), DemoDialogSkin::buttonSize);
-        expectKeyedOutside(button, DemoDialogSkin::insideButton);
-        EXPECT_EQ(button.argb(0, 0), key);
-        EXPECT_EQ(button.argb(74, 74), key);
+        int corners = 0;
+        for (int y = 0; y < button.height(); ++y) {
+            for (int x = 0; x < button.width(); ++x) {
+                ASSERT_NE(button.argb(x, y), key) << "no hole in the button at " << x << "," << y;
+                if (!DemoDialogSkin::insideButton(x, y)) {
+                    ASSERT_EQ(button.argb(x, y),
+                              dialog.argb(DemoDialogSkin::buttonLeft + x, DemoDialogSkin::buttonTop + y))
+                        << x << "," << y;
+                    ++corners;
+                }
+            }
+        }
+        EXPECT_GT(corners, 0);
     }
+    // The seat lies on the panel, clear of the key.
+    EXPECT_TRUE(DemoDialogSkin::insidePanel(DemoDialogSkin::buttonLeft, DemoDialogSkin::buttonTop));
+    EXPECT_TRUE(DemoDialogSkin::insidePanel(DemoDialogSkin::buttonLeft + 74, DemoDialogSkin::buttonTop + 74));
     EXPECT_GT(brightness(DemoDialogSkin::acceptButton(true, DEDU_SANS_FONT), 20, 55),
               brightness(DemoDialogSkin::acceptButton(false, DEDU_SANS_FONT), 20, 55))
         << "the lit button is lighter";

@@ -122,7 +122,7 @@ Image DemoDialogSkin::dialog(const std::string& fontPath) {
     const double beadY[] = {frame.y + 5.5, frame.y + frame.h - 5.5};
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 13; ++i) {
-            painter.circle(70 + i * 18.3, beadY[row], 3, rainbow[i % 6]);
+            painter.circle(dialogWidth / 2.0 + (i - 6) * 18.3, beadY[row], 3, rainbow[i % 6]);
         }
     }
     const double band = 11;
@@ -131,11 +131,12 @@ Image DemoDialogSkin::dialog(const std::string& fontPath) {
     painter.roundRect(middle, middleRadius,
                       SkinPainter::vertical(grape, night, middle.y, middle.y + middle.h));
     // A few faint stars near the edges, clear of the text in the middle.
+    // (Placed on a 360 × 240 design and spread to the dialog's size.)
     const double stars[][3] = {{40, 40, 2.2},  {62, 58, 1.4},  {318, 44, 2.0},  {300, 64, 1.3},
                                {36, 150, 1.5}, {52, 190, 2.1}, {324, 160, 1.6}, {306, 196, 2.2},
                                {96, 36, 1.2},  {266, 34, 1.2}};
     for (const auto& star : stars) {
-        painter.circle(star[0], star[1], star[2], sunny, 0.7);
+        painter.circle(star[0] * dialogWidth / 360, star[1] * dialogHeight / 240, star[2], sunny, 0.7);
     }
     // The accept button's seat: a soft halo under where it sits.
     const double seatX = dialogWidth / 2.0;
@@ -150,9 +151,15 @@ Image DemoDialogSkin::dialog(const std::string& fontPath) {
 }
 
 Image DemoDialogSkin::acceptButton(bool lit, const std::string& fontPath) {
+    // The dialog beneath the seat first: the button's corners are then the dialog itself.
+    const Image beneath = dialog(fontPath);
     Image picture(buttonSize, buttonSize);
+    for (int y = 0; y < buttonSize; ++y) {
+        for (int x = 0; x < buttonSize; ++x) {
+            picture.setArgb(x, y, beneath.argb(buttonLeft + x, buttonTop + y));
+        }
+    }
     SkinPainter painter(picture, fontPath);
-    painter.fill(SkinPainter::solid(plum));
     const Rgb base = lit ? SkinPainter::mix(leaf, white, 0.28) : leaf;
     const double r = buttonRadius - 2.5;
     const Box body {buttonCentre - r, buttonCentre - r, 2 * r, 2 * r};
@@ -171,7 +178,6 @@ Image DemoDialogSkin::acceptButton(bool lit, const std::string& fontPath) {
     const Rgb shade = SkinPainter::mix(base, plum, 0.75);
     stroke(picture, tick, 3, 12, shade, 0, 1.5, 0.75);
     stroke(picture, tick, 3, 8.5, white);
-    keyOutside(picture, insideButton);
     return picture;
 }
 

@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 
+#include <chrono>
 #include <memory>
 
 namespace dialogtest {
@@ -70,17 +71,30 @@ wxColour screenColour(const wxWindow& window, const wxPoint& at) {
 
 } // namespace
 
+bool waitUntilScreenShows(const std::function<bool()>& check, std::chrono::milliseconds firstLook) {
+    constexpr std::chrono::milliseconds readEvery {200};
+    auto lastRead = std::chrono::steady_clock::now() - readEvery + firstLook;
+    bool holds = false;
+    testsupport::waitUntilPumping([&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastRead >= readEvery) {
+            lastRead = now;
+            holds = check();
+        }
+        return holds;
+    });
+    return holds;
+}
+
 wxColour screenColourOnceItIs(const wxWindow& window, const wxPoint& at, const wxColour& expected) {
     wxColour shown;
-    testsupport::waitUntilPumping([&] { return (shown = screenColour(window, at)) == expected; },
-                                  std::chrono::seconds(5));
+    waitUntilScreenShows([&] { return (shown = screenColour(window, at)) == expected; });
     return shown;
 }
 
 wxColour screenColourOnceItIsNot(const wxWindow& window, const wxPoint& at, const wxColour& unexpected) {
     wxColour shown;
-    testsupport::waitUntilPumping([&] { return (shown = screenColour(window, at)) != unexpected; },
-                                  std::chrono::seconds(5));
+    waitUntilScreenShows([&] { return (shown = screenColour(window, at)) != unexpected; });
     return shown;
 }
 

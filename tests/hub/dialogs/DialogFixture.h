@@ -9,6 +9,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -40,6 +41,12 @@ void showAndWaitForPaint(wxWindow& window);
 
 // The window's client area as the screen shows it now.
 wxImage screenOf(const wxWindow& window);
+
+// Waits until check (which reads the screen) holds, reading it a few times a second from
+// firstLook on. A page window wants a firstLook of a second or so: read before WebKit has shown
+// its first frame, the screen never shows the page (seen with WebKitGTK 2.50 under Xvfb).
+bool waitUntilScreenShows(const std::function<bool()>& check,
+                          std::chrono::milliseconds firstLook = std::chrono::milliseconds(0));
 
 // The screen's colour at a point of the window's client area, once it is the expected one (or
 // the last one seen when it never becomes that).

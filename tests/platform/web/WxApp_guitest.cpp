@@ -12,8 +12,6 @@ class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("GDK_BACKEND", "x11", 1);
-        // Xvfb has no GPU: WebKit's accelerated compositing would leave pages blank.
-        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
         static char name[] = "platform_web_guitests";
         static char* argv[] = {name, nullptr};
         int argc = 1;

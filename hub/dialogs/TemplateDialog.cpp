@@ -94,7 +94,8 @@ void TemplateDialog::onCancel() {
 
 void TemplateDialog::createControls() {
     const bool rtl = m_template.rightToLeft;
-    const long textAlign = rtl ? static_cast<long>(wxALIGN_RIGHT) : static_cast<long>(wxALIGN_LEFT);
+    // A right-to-left control mirrors its own alignment: "left" is where its text starts.
+    const long textAlign = wxALIGN_LEFT;
     for (const resources::DialogControl& c : m_template.controls) {
         const wxRect r = toPixels(c.x, c.y, c.width, c.height);
         const wxString text = wxString::FromUTF8(c.text);
@@ -122,7 +123,9 @@ void TemplateDialog::createControls() {
             break;
         case ControlKind::label:
         case ControlKind::centredLabel: {
-            const long align = c.kind == ControlKind::centredLabel ? static_cast<long>(wxALIGN_CENTRE_HORIZONTAL) : textAlign;
+            const long align = c.kind == ControlKind::centredLabel
+                                   ? static_cast<long>(wxALIGN_CENTRE_HORIZONTAL)
+                                   : textAlign;
             auto* label =
                 new wxStaticText(this, id, text, r.GetPosition(), r.GetSize(), align | wxST_NO_AUTORESIZE);
             label->Wrap(r.GetWidth());

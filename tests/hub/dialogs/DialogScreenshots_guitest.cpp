@@ -1,9 +1,13 @@
 // Pictures of the dialogs with the demo installation's skin and pages, for people to look at
 // (build/screenshots); each also checks that what it shows is there.
+#include "hub/dialogs/AgentOptionsDialog.h"
+#include "hub/dialogs/COtherDeduDbFound.h"
 #include "hub/dialogs/HtmlDialog.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
 #include "hub/frame/HoverBitmapButton.h"
+
+#include "resources/ResourceIds.h"
 
 #include "DialogFixture.h"
 #include "support/MessageBoxAnswers.h"
@@ -84,5 +88,46 @@ TEST(DialogScreenshots, StarterHelpDialogShowsTheDemoPage) {
     dialog->Destroy();
     waitUntilPumping([&] { return !dialog; });
 }
+
+// One dialog per test: after a window has gone, this toolkit's screen reads in the same process
+// no longer see newer windows (xwd sees them), so each picture is taken in a fresh process.
+struct CheckBoxShot {
+    int templateId;
+    const char* file;
+};
+
+class CheckBoxDialogScreenshot : public ::testing::TestWithParam<CheckBoxShot> {};
+
+TEST_P(CheckBoxDialogScreenshot, LaidOutInsideTheDialogInItsDirection) {
+    const CheckBoxShot& shot = GetParam();
+    wxWeakRef<TemplateDialog> dialog;
+    if (shot.templateId == resources::otherDeduDbFoundTemplate) {
+        dialog = new COtherDeduDbFound(nullptr);
+    } else {
+        dialog = new AgentOptionsDialog(shot.templateId, nullptr);
+    }
+    dialog->Move(30, 30);
+    dialog->TransferDataToWindow();
+    dialogtest::showAndWaitForPaint(*dialog);
+    const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
+    for (const wxWindow* child : dialog->GetChildren()) {
+        EXPECT_TRUE(client.Contains(child->GetRect())) << shot.file << ": " << child->GetLabel();
+    }
+    // Right to left, the check boxes sit right of the buttons; left to right, left of them.
+    if (const wxWindow* mute = dialog->FindWindow(resources::muteCheckBox)) {
+        const bool boxLeftOfOk =
+            mute->GetRect().GetLeft() < dialog->FindWindow(resources::idOk)->GetRect().GetLeft();
+        EXPECT_EQ(boxLeftOfOk, !dialog->dialogTemplate().rightToLeft) << shot.file;
+    }
+    saveScreenshot(dialogtest::screenOf(*dialog), shot.file);
+    dialog->Destroy();
+    waitUntilPumping([&] { return !dialog; });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DialogScreenshots, CheckBoxDialogScreenshot,
+    ::testing::Values(CheckBoxShot {resources::agentOptionsTemplate, "agentoptions.png"},
+                      CheckBoxShot {resources::agentOptionsHebrewTemplate, "agentoptions_hebrew.png"},
+                      CheckBoxShot {resources::otherDeduDbFoundTemplate, "otherdedudbfound.png"}));
 
 } // namespace

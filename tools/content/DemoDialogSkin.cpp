@@ -1,6 +1,7 @@
 #include "tools/content/DemoDialogSkin.h"
 
 #include "tools/content/SkinPainter.h"
+#include "tools/content/ToyBoxColours.h"
 
 #include "engine/Dib.h"
 
@@ -47,21 +48,6 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
-void blendPixel(Image& image, int x, int y, Rgb colour, double alpha) {
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height() || alpha <= 0) {
-        return;
-    }
-    alpha = std::min(alpha, 1.0);
-    std::uint8_t* p = image.pixel(x, y);
-    const auto channel = [alpha](std::uint8_t old, double value) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(old + (value - old) * alpha, 0.0, 255.0)));
-    };
-    p[0] = channel(p[0], colour.r);
-    p[1] = channel(p[1], colour.g);
-    p[2] = channel(p[2], colour.b);
-    p[3] = 255;
-}
-
 // A thick stroke through the points, with round ends and joints.
 void stroke(Image& image, const double (*points)[2], int count, double width, Rgb colour, double dx = 0,
             double dy = 0, double opacity = 1.0) {
@@ -73,7 +59,8 @@ void stroke(Image& image, const double (*points)[2], int count, double width, Rg
                     std::min(distance, segmentDistance(x + 0.5, y + 0.5, points[i][0] + dx, points[i][1] + dy,
                                                        points[i + 1][0] + dx, points[i + 1][1] + dy));
             }
-            blendPixel(image, x, y, colour, std::clamp(0.5 - (distance - width / 2), 0.0, 1.0) * opacity);
+            SkinPainter::blendPixel(image, x, y, colour,
+                                    std::clamp(0.5 - (distance - width / 2), 0.0, 1.0) * opacity);
         }
     }
 }
@@ -210,7 +197,7 @@ Image DemoDialogSkin::progressTile() {
                 }
             }
             const double n = samples * samples;
-            blendPixel(tile, x, y, Rgb {r / n, g / n, b / n}, 1.0);
+            SkinPainter::blendPixel(tile, x, y, Rgb {r / n, g / n, b / n}, 1.0);
         }
     }
     return tile;

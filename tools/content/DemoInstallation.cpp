@@ -488,7 +488,8 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
     // Settings, attribute and talk files and the installation's own pages as they stand.
     for (const auto& entry : fs::directory_iterator(content)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && entry.path().extension() == ".html") {
+        if (entry.is_regular_file() &&
+            (entry.path().extension() == ".html" || entry.path().extension() == ".css")) {
             fs::copy_file(entry.path(), out / name, fs::copy_options::overwrite_existing);
         }
         if (entry.is_directory() && name != "tables" && name != "packages" && name != "site") {

@@ -1,6 +1,7 @@
 #include "tools/content/DemoSkin.h"
 
 #include "tools/content/SkinPainter.h"
+#include "tools/content/ToyBoxColours.h"
 
 #include "engine/Dib.h"
 
@@ -17,16 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Colours of the toy box.
-constexpr Rgb sky {205, 232, 255};
-constexpr Rgb plum {84, 28, 78};
-constexpr Rgb coral {255, 128, 96};
-constexpr Rgb berry {226, 66, 112};
-constexpr Rgb cream {255, 249, 232};
-constexpr Rgb white {255, 255, 255};
-constexpr Rgb sunny {255, 226, 92};
-constexpr Rgb rainbow[] = {{255, 96, 96},  {255, 168, 64}, {255, 218, 72},
-                           {108, 202, 92}, {76, 168, 242}, {172, 112, 232}};
+using namespace toybox;
 
 enum class Shape { Pill, Round };
 enum class Icon { Text, Minimise, Restore };

@@ -69,11 +69,15 @@ Rgb SkinPainter::grey(Rgb colour) {
 }
 
 void SkinPainter::blend(int x, int y, Rgb colour, double alpha) {
-    if (x < 0 || y < 0 || x >= m_target.width() || y >= m_target.height() || alpha <= 0) {
+    blendPixel(m_target, x, y, colour, alpha);
+}
+
+void SkinPainter::blendPixel(platform::gfx::Image& image, int x, int y, Rgb colour, double alpha) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height() || alpha <= 0) {
         return;
     }
     alpha = std::min(alpha, 1.0);
-    std::uint8_t* p = m_target.pixel(x, y);
+    std::uint8_t* p = image.pixel(x, y);
     const auto channel = [alpha](std::uint8_t old, double value) {
         return static_cast<std::uint8_t>(std::lround(std::clamp(old + (value - old) * alpha, 0.0, 255.0)));
     };

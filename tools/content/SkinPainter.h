@@ -37,6 +37,8 @@ public:
     static Paint vertical(Rgb top, Rgb bottom, double y0, double y1);
     static Rgb mix(Rgb a, Rgb b, double t);
     static Rgb grey(Rgb colour);
+    // Lays the colour over the pixel with the given coverage (0 to 1); outside the image nothing.
+    static void blendPixel(platform::gfx::Image& image, int x, int y, Rgb colour, double alpha);
 
     void fill(const Paint& paint);
     void roundRect(const Box& box, double radius, const Paint& paint, double opacity = 1.0);

@@ -71,6 +71,8 @@ public:
     SceneFrame* root() const { return m_root.get(); }
     AnimationSet* animationSet() const { return m_animationSet.get(); }
     TextureFlipbook* flipbook() const { return m_flipbook.get(); }
+    // The textures of the model's type, shared with its other models.
+    TextureManager& textures() const { return m_textures; }
     const std::string& folder() const { return m_folder; }
     const std::string& path() const { return m_path; }
     bool hasAlphaTextures() const { return m_alphaTextures; }

@@ -85,6 +85,8 @@ public:
     int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
     int sceneReference() const { return m_sceneReference; }
+    // The view that loaded the model has gone.
+    void clearSceneReference() { m_sceneReference = 0; }
     Series* series() const { return m_series; }
     void setSeries(Series* series) { m_series = series; }
     TypeOfWub* type() const { return m_type; }

@@ -1,6 +1,9 @@
 #include "hub/app/CQuorvanaApp.h"
 
 #include "hub/app/CSplashScreenEx.h"
+#include "hub/app/GUIEventTarget.h"
+#include "hub/views/CQuorvanaView.h"
+#include "hub/views/CanvasGlContext.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
@@ -15,6 +18,7 @@
 #include "platform/PathJoin.h"
 #include "platform/Process.h"
 #include "platform/audio/MediaPlayer.h"
+#include "platform/gfx/DeviceInfo.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/accel.h>
@@ -46,6 +50,8 @@ bool CQuorvanaApp::OnInit() {
 
     // Characters load their models and pictures through the engine.
     WubGraphics::install(std::make_unique<EngineWubGraphics>());
+    // Every 3D window draws with one GL context on the display's canvases.
+    CanvasGlContext::install();
 
     AppStartup::Hooks hooks;
     hooks.displayDepth = [] { return wxDisplayDepth(); };
@@ -66,6 +72,11 @@ bool CQuorvanaApp::OnInit() {
         }
         // Started with its own path as the only argument, never through a shell; not waited for.
         return platform::startProcess(path, {path}).has_value();
+    };
+    hooks.components.guiEventTarget = [this](GlobalControl& root) {
+        return std::make_unique<GUIEventTarget>(&root, viewerContext(root), [this] {
+            return m_frame != nullptr ? m_frame->skinFileName() : std::string();
+        });
     };
     hooks.destroyMainFrame = [this] {
         if (m_frame != nullptr) {
@@ -95,6 +106,7 @@ bool CQuorvanaApp::OnInit() {
     };
     idleHooks.exitProgram = [this](int code) { endWith(code); };
     idleHooks.frameworkIdle = [] {};
+    idleHooks.renderActiveView = [this] { renderActiveView(); };
     m_idle = std::make_unique<IdleLoop>(m_startup->agentOnly(), idleHooks);
     Bind(wxEVT_IDLE, &CQuorvanaApp::onIdle, this);
     Bind(wxEVT_TIMER, &CQuorvanaApp::onIdleTimer, this);
@@ -116,6 +128,8 @@ int CQuorvanaApp::OnExit() {
         m_startup.reset();
     }
     platform::setMessageBoxHandler(nullptr);
+    // The GL context goes while the toolkit still runs.
+    platform::gfx::GlContext::install(nullptr);
     return wxApp::OnExit();
 }
 
@@ -130,12 +144,56 @@ void CQuorvanaApp::endWith(int exitCode) {
     });
 }
 
+ViewerContext CQuorvanaApp::viewerContext(GlobalControl& root) {
+    ViewerContext context;
+    context.root = &root;
+    context.catalogue = root.wubker();
+    context.display = [this] {
+        C3dIMView::Display display;
+        const DisplaySetup* setup = m_startup ? m_startup->display() : nullptr;
+        if (setup != nullptr) {
+            display.hardwareDevice = setup->hardwareDevice();
+            display.softwareDevice = setup->softwareDevice();
+        }
+        display.devices = [] {
+            return platform::gfx::enumerateGlDevices().value_or(std::vector<platform::gfx::DeviceInfo>());
+        };
+        display.hasFrontBuffer = [this] {
+            const DisplaySetup* current = m_startup ? m_startup->display() : nullptr;
+            return current != nullptr && current->hasPrimarySurface();
+        };
+        display.bitsPerPixel = [] { return wxDisplayDepth(); };
+        return display;
+    };
+    context.activeModule = [this] { return m_frame != nullptr ? m_frame->activeModule() : nullptr; };
+    context.viewBackground = [] { return false; };
+    return context;
+}
+
+void CQuorvanaApp::renderActiveView() {
+    // Only the album's viewers turn, and only once start-up has finished with the frame on screen.
+    if (m_frame == nullptr || !m_startup || !m_startup->started() || m_startup->root() == nullptr) {
+        return;
+    }
+    const Activity* module = m_frame->activeModule();
+    auto* gui = dynamic_cast<GUIEventTarget*>(m_startup->root()->guiEventTarget());
+    if (module == nullptr || module->moduleType() != Activity::album || gui == nullptr) {
+        return;
+    }
+    if (CQuorvanaView* view = gui->viewers().activeView()) {
+        view->renderFrame();
+    }
+}
+
 bool CQuorvanaApp::createMainFrame(GlobalControl& root) {
     // Owned by the toolkit's window list, destroyed on close; its modules get the same context.
     m_frame = new CMainFrame(ModuleContext::fromRoot(root));
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_frame) {
             m_frame = nullptr;
+            // The GL context's own window would keep the program alive: the main frame's end
+            // is the program's.
+            endWith(m_exitCode);
         }
         event.Skip();
     });

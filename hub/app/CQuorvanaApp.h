@@ -4,6 +4,7 @@
 
 #include "hub/app/AppStartup.h"
 #include "hub/app/IdleLoop.h"
+#include "hub/views/ViewerContext.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>
@@ -43,6 +44,10 @@ public:
     AppStartup* startup() const { return m_startup.get(); }
 
 private:
+    // What the character viewers are handed: the root, the display set-up, the main frame.
+    ViewerContext viewerContext(GlobalControl& root);
+    // One frame of the active viewer, when the album is the module on show.
+    void renderActiveView();
     bool createMainFrame(GlobalControl& root);
     void onIdle(wxIdleEvent& event);
     void onIdleTimer(wxTimerEvent& event);

@@ -33,6 +33,25 @@ wxBitmap toBitmap(const platform::gfx::Image& image) {
     return wxBitmap(converted);
 }
 
+platform::gfx::Image toImage(const wxBitmap& bitmap) {
+    if (!bitmap.IsOk()) {
+        return {};
+    }
+    const wxImage converted = bitmap.ConvertToImage();
+    platform::gfx::Image image(converted.GetWidth(), converted.GetHeight());
+    const unsigned char* rgb = converted.GetData();
+    std::uint8_t* rgba = image.data();
+    const std::size_t count =
+        static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+    for (std::size_t i = 0; i < count; ++i) {
+        rgba[i * 4] = rgb[i * 3];
+        rgba[i * 4 + 1] = rgb[i * 3 + 1];
+        rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        rgba[i * 4 + 3] = 255;
+    }
+    return image;
+}
+
 std::vector<IniFile::Rect> regionRuns(const platform::gfx::Image& image, KeyColour key, int tolerance) {
     std::vector<IniFile::Rect> runs;
     if (image.empty()) {

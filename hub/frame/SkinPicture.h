@@ -16,6 +16,8 @@ namespace skin {
 
 std::optional<platform::gfx::Image> loadPicture(const std::string& path);
 wxBitmap toBitmap(const platform::gfx::Image& image);
+// The window bitmap's pixels, opaque.
+platform::gfx::Image toImage(const wxBitmap& bitmap);
 
 struct KeyColour {
     std::uint8_t red {255};

@@ -78,16 +78,22 @@ void ChildFrameHost::maximise(CChildFrame& frame) {
     if (found == m_frames.end()) {
         return;
     }
-    if (m_maximised != nullptr && m_maximised != &frame) {
-        restore(*m_maximised);
+    // The maximised state moves from one child to another without a notice in between.
+    CChildFrame* const previous = m_maximised;
+    if (previous != nullptr && previous != &frame) {
+        m_maximised = nullptr;
+        place(*previous, restoreRectOf(*previous));
     }
     if (m_active != &frame) {
         activate(frame);
     }
-    if (m_maximised != &frame) {
+    if (previous != &frame) {
         m_restoreRects[static_cast<std::size_t>(found - m_frames.begin())] = frame.GetRect();
     }
-    setMaximised(&frame);
+    m_maximised = &frame;
+    if (previous == nullptr && onMaximisedChanged) {
+        onMaximisedChanged(true);
+    }
     frame.Raise();
     place(frame, areaRect());
 }
@@ -96,9 +102,14 @@ void ChildFrameHost::restore(CChildFrame& frame) {
     if (m_maximised != &frame) {
         return;
     }
-    const auto found = std::find(m_frames.begin(), m_frames.end(), &frame);
     setMaximised(nullptr);
-    place(frame, m_restoreRects[static_cast<std::size_t>(found - m_frames.begin())]);
+    place(frame, restoreRectOf(frame));
+}
+
+wxRect ChildFrameHost::restoreRectOf(const CChildFrame& frame) const {
+    const auto found = std::find(m_frames.begin(), m_frames.end(), &frame);
+    return found != m_frames.end() ? m_restoreRects[static_cast<std::size_t>(found - m_frames.begin())]
+                                   : frame.GetRect();
 }
 
 void ChildFrameHost::tile() {

@@ -63,6 +63,7 @@ private:
     // Sets the rectangle and makes sure the frame hears of it as a size change.
     static void place(CChildFrame& frame, const wxRect& rect);
     wxRect areaRect() const;
+    wxRect restoreRectOf(const CChildFrame& frame) const;
     void setMaximised(CChildFrame* frame);
 
     wxWeakRef<wxWindow> m_area;

@@ -233,6 +233,16 @@ void CChildFrame::onSize(wxSizeEvent&) {
     }
 }
 
+void CChildFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    const wxPoint before = GetPosition();
+    wxWindow::DoSetSize(x, y, width, height, sizeFlags);
+    if (GetPosition() != before) {
+        wxMoveEvent moved(GetPosition(), GetId());
+        moved.SetEventObject(this);
+        HandleWindowEvent(moved);
+    }
+}
+
 void CChildFrame::onMove(wxMoveEvent& event) {
     event.Skip();
     if (m_view.get() != nullptr && onViewAreaChanged) {

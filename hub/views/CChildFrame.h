@@ -60,6 +60,10 @@ public:
     void SetLabel(const wxString& label) override;
     wxString GetLabel() const override { return m_title; }
 
+protected:
+    // wxGTK sends no move event for child windows: every change of position sends one here.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
 private:
     friend class ChildFrameHost;
     CChildFrame(ChildFrameHost& host, const std::string& skinFile, const wxString& title, const wxRect& rect);

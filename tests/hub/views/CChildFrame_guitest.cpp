@@ -252,6 +252,9 @@ TEST(CChildFrame, DraggingTheCaptionMovesTheFrameWithinTheArea) {
     ChildFrameFixture fixture;
     CChildFrame* frame = fixture.host().openFrame(fixture.skinWith(fullSkin), "", wxRect(100, 100, 200, 150));
     waitUntilPumping([&] { return frame->IsShownOnScreen(); });
+    frame->setView(new wxWindow(frame, wxID_ANY));
+    int reloads = 0;
+    frame->onViewAreaChanged = [&reloads] { ++reloads; };
     wxUIActionSimulator simulator;
     const wxPoint grip = frame->GetScreenPosition() + wxPoint(60, 10);
     simulator.MouseMove(grip);
@@ -261,6 +264,7 @@ TEST(CChildFrame, DraggingTheCaptionMovesTheFrameWithinTheArea) {
     simulator.MouseMove(grip + wxPoint(30, 20));
     waitUntilPumping([&] { return frame->GetPosition() == wxPoint(130, 120); });
     EXPECT_EQ(frame->GetPosition(), wxPoint(130, 120));
+    EXPECT_GE(reloads, 1) << "the view hears of the move";
     simulator.MouseMove(grip + wxPoint(-400, 20));
     waitUntilPumping([&] { return frame->GetPosition() == wxPoint(0, 120); });
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 120)) << "kept inside the area";

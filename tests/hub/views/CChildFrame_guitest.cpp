@@ -4,7 +4,6 @@
 #include "hub/views/ChildFrameHost.h"
 
 #include "ChildFrameFixture.h"
-#include "ChildFramePrinters.h"
 #include "hub/dialogs/DialogFixture.h"
 #include "support/WxWait.h"
 

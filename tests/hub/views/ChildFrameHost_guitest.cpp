@@ -4,7 +4,6 @@
 #include "hub/views/ChildFrameHost.h"
 
 #include "ChildFrameFixture.h"
-#include "ChildFramePrinters.h"
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>

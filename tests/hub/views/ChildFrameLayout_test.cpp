@@ -1,5 +1,4 @@
 // Where a skinned child frame draws its parts and where its icons answer clicks.
-#include "ChildFramePrinters.h"
 #include "hub/views/ChildFrameHost.h"
 #include "hub/views/ChildFrameLayout.h"
 

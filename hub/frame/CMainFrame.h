@@ -94,6 +94,7 @@ public:
     void setCollectionCounter(std::function<int()> counter) { m_collectionCounter = std::move(counter); }
     // Set while a viewer child frame is maximised; each skin load then leaves BUTTON_RESTORE on.
     void setChildMaximised(bool maximised) { m_childMaximised = maximised; }
+    bool childMaximised() const { return m_childMaximised; }
     // The text of the report: the collection count less the installer's own id, and the label.
     static std::string reportTextFor(int allocatedIds, const std::string& label);
 

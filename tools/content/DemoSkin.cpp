@@ -1,5 +1,6 @@
 #include "tools/content/DemoSkin.h"
 
+#include "tools/content/DemoChildFrameSkin.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
 
@@ -394,6 +395,7 @@ void DemoSkin::writeLayout(const Layout& layout, const std::string& folderText, 
         << "\nTextColor=250, 250, 250\n";
     ini << "\n[MODULE_BUTTONSINFO]\nZERO_CORD=" << sc.round(moduleOriginX) << ", " << sc.round(moduleOriginY)
         << ", 0\n";
+    ini << DemoChildFrameSkin::write(folder.string(), fontPath);
     writeText(folder / "skin.ini", ini.str());
 
     writeModule(sc, folder, "Album", albumButtons(), mainPicture, togglePicture, fontPath);

@@ -1,7 +1,7 @@
 #pragma once
 // The demo installation's skins: for each layout a toy-box main picture, its mask, the picture
 // of the layout without tree, the four state pictures of every button, "skin.ini" and the
-// settings files of the hub modules.
+// settings files of the hub modules, and the look of the viewer frames.
 
 #include <string>
 

@@ -53,6 +53,9 @@ public:
     int frameWidth() const { return m_frameWidth; }
     int borderWidth() const { return m_borderWidth; }
 
+    // The host the frame lives in, or null once the host has gone.
+    ChildFrameHost* host() const { return m_host; }
+
     // Hides the frame, has the host restore it from maximised, then destroys it.
     void closeFrame();
 

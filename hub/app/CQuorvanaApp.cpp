@@ -2,11 +2,11 @@
 
 #include "hub/app/CSplashScreenEx.h"
 #include "hub/app/GUIEventTarget.h"
-#include "hub/views/CQuorvanaView.h"
-#include "hub/views/CanvasGlContext.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
+#include "hub/views/CQuorvanaView.h"
+#include "hub/views/CanvasGlContext.h"
 
 #include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/Wubker.h"

@@ -3,7 +3,8 @@
 #include "core/catalogue/Wub.h"
 #include "core/events/CatalogueEvents.h"
 
-GUIEventTarget::GUIEventTarget(EventTarget* parent, ViewerContext viewers, std::function<std::string()> skinFile)
+GUIEventTarget::GUIEventTarget(EventTarget* parent, ViewerContext viewers,
+                               std::function<std::string()> skinFile)
     : EventTarget(parent, "GUIEventTarget"), m_viewers(std::move(viewers), std::move(skinFile)) {
     on<&GUIEventTarget::onOpenWubEv>();
 }
@@ -13,5 +14,6 @@ void GUIEventTarget::onOpenWubEv(OpenWubEv& event) {
         return;
     }
     const WindowRect& r = event.rect;
-    m_viewers.open(*event.wub, event.mode, wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1)));
+    m_viewers.open(*event.wub, event.mode,
+                   wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1)));
 }

@@ -117,8 +117,9 @@ void C3dIMView::createDirect3D(const std::string& device) {
     }
     const std::vector<platform::gfx::DeviceInfo> devices =
         m_display.devices ? m_display.devices() : std::vector<platform::gfx::DeviceInfo>();
-    const auto found = std::find_if(devices.begin(), devices.end(),
-                                    [&](const platform::gfx::DeviceInfo& info) { return info.guid == device; });
+    const auto found =
+        std::find_if(devices.begin(), devices.end(),
+                     [&](const platform::gfx::DeviceInfo& info) { return info.guid == device; });
     if (device.empty() || found == devices.end()) {
         fail(315, notFound, "Couldn't find the specified device", true);
     }

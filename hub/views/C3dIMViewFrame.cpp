@@ -201,8 +201,8 @@ void C3dIMView::LoadBackground(const Image& picture, const wxRect& rect, const w
     // destination x (a frame hanging off the module's left edge).
     Image surface(std::max(1, rect.GetWidth()), std::max(1, rect.GetHeight()));
     if (!crop.empty()) {
-        const Image part = stretchArea(picture, crop.sourceX, crop.sourceY, crop.sourceWidth, crop.sourceHeight,
-                                       crop.destinationWidth, crop.destinationHeight);
+        const Image part = stretchArea(picture, crop.sourceX, crop.sourceY, crop.sourceWidth,
+                                       crop.sourceHeight, crop.destinationWidth, crop.destinationHeight);
         for (int y = 0; y < part.height() && y < surface.height(); ++y) {
             for (int x = 0; x < part.width() && x + crop.destinationX < surface.width(); ++x) {
                 surface.setArgb(x + crop.destinationX, y, part.argb(x, y) | 0xFF000000u);
@@ -293,7 +293,7 @@ void C3dIMView::onPaint(wxPaintEvent&) {
 
 void C3dIMView::onFocus(wxFocusEvent& event) {
     traceOperation(event.GetEventType() == wxEVT_SET_FOCUS ? " in C3dIMView::OnSetFocus( "
-                                                             : " in C3dIMView::OnKillFocus( ");
+                                                           : " in C3dIMView::OnKillFocus( ");
     event.Skip();
     if (!m_initialised) {
         return;

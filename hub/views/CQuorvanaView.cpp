@@ -19,9 +19,14 @@
 
 #include <cstdio>
 
-CQuorvanaView::CQuorvanaView(CChildFrame& frame, std::unique_ptr<CQuorvanaDoc> document, ViewerContext context)
-    : C3dIMView(&frame, context.display ? context.display() : Display {}), m_frame(frame), m_document(std::move(document)),
-      m_context(std::move(context)), m_soundTimer(this, soundTimerId), m_fadeTimer(this, fadeTimerId) {
+CQuorvanaView::CQuorvanaView(CChildFrame& frame, std::unique_ptr<CQuorvanaDoc> document,
+                             ViewerContext context)
+    : C3dIMView(&frame, context.display ? context.display() : Display {}), m_frame(frame),
+      m_document(std::move(document)), m_context(std::move(context)), m_soundTimer(this, soundTimerId),
+      m_fadeTimer(this, fadeTimerId) {
+    if (m_context.root != nullptr) {
+        m_rootAlive = m_context.root->lifeToken();
+    }
     frame.setView(this);
     bindMouse();
     Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { guarded([&] { onTimer(event.GetId()); }); });
@@ -35,7 +40,7 @@ CQuorvanaView::~CQuorvanaView() {
         wub->deleteGraphic();
         wub->closeSound();
     }
-    if (m_context.root != nullptr) {
+    if (m_context.root != nullptr && !m_rootAlive.expired()) {
         CloseWubEv closed(character());
         try {
             m_context.root->execEvent(closed);
@@ -193,8 +198,8 @@ void CQuorvanaView::savePositionDimension() {
     const float w = static_cast<float>(size.GetWidth()) / static_cast<float>(area.GetWidth());
     const float h = static_cast<float>(size.GetHeight()) / static_cast<float>(area.GetHeight());
     char text[64];
-    std::snprintf(text, sizeof text, "%d %d %d %d", static_cast<int>(x * 100000), static_cast<int>(y * 100000),
-                  static_cast<int>(w * 100000), static_cast<int>(h * 100000));
+    std::snprintf(text, sizeof text, "%d %d %d %d", static_cast<int>(x * 100000),
+                  static_cast<int>(y * 100000), static_cast<int>(w * 100000), static_cast<int>(h * 100000));
     wub->writePositionDimension(text);
 }
 
@@ -239,7 +244,8 @@ void CQuorvanaView::onWheel(int delta) {
         return;
     }
     CameraPose pose = cameraPose();
-    pose.position = wheelZoom(pose, type != nullptr ? type->positionShift() : Vec3d(), delta, wub->wheelStep());
+    pose.position =
+        wheelZoom(pose, type != nullptr ? type->positionShift() : Vec3d(), delta, wub->wheelStep());
     setCameraPose(pose);
 }
 
@@ -283,7 +289,8 @@ bool CQuorvanaView::isTimerRunning(int id) const {
 
 bool CQuorvanaView::handlesKillFocus(wxWindow* newFocus) {
     // Losing the focus to the album's series page silences the character.
-    if (Wub* wub = character(); wub != nullptr && newFocus != nullptr && newFocus->GetName() == seriesWindowName) {
+    if (Wub* wub = character();
+        wub != nullptr && newFocus != nullptr && newFocus->GetName() == seriesWindowName) {
         wub->stopSound();
     }
     return true;

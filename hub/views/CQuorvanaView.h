@@ -69,6 +69,8 @@ private:
     CChildFrame& m_frame;
     std::unique_ptr<CQuorvanaDoc> m_document;
     ViewerContext m_context;
+    // The root may go before the viewer (at the program's end): then no event is sent.
+    std::weak_ptr<const void> m_rootAlive;
     bool m_dragging {false};
     wxPoint m_lastMouse;
     bool m_restoreCameraPending {true};

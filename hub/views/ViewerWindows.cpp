@@ -80,8 +80,8 @@ CQuorvanaView* ViewerWindows::open(Wub& character, int mode, const wxRect& rect)
     if (frames == nullptr) {
         return nullptr;
     }
-    CChildFrame* frame = frames->openFrame(m_skinFile ? m_skinFile() : std::string(), wxString(),
-                                           firstRect(*frames->area()));
+    CChildFrame* frame =
+        frames->openFrame(m_skinFile ? m_skinFile() : std::string(), wxString(), firstRect(*frames->area()));
     auto* view = new CQuorvanaView(*frame, std::make_unique<CQuorvanaDoc>(&character), m_context);
     try {
         view->placeFrame(mode, rect);

@@ -16,18 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The toy box's colours, so that the dialogs look like the main window's.
-constexpr Rgb plum {84, 28, 78};
-constexpr Rgb coral {255, 128, 96};
-constexpr Rgb berry {226, 66, 112};
-constexpr Rgb cream {255, 249, 232};
-constexpr Rgb white {255, 255, 255};
-constexpr Rgb sunny {255, 226, 92};
-constexpr Rgb grape {78, 48, 150};
-constexpr Rgb night {30, 34, 100};
-constexpr Rgb leaf {92, 190, 80};
-constexpr Rgb rainbow[] = {{255, 96, 96},  {255, 168, 64}, {255, 218, 72},
-                           {108, 202, 92}, {76, 168, 242}, {172, 112, 232}};
+using namespace toybox;
 
 constexpr Box panelBox {3, 3, DemoDialogSkin::dialogWidth - 6.0, DemoDialogSkin::dialogHeight - 6.0};
 constexpr double panelRadius = 42;

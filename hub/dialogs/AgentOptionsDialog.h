@@ -12,7 +12,4 @@ public:
     // Check states, 0 or 1; OK takes them from the boxes, Cancel leaves them as they were set.
     int mute {0};
     int alwaysOnTop {0};
-
-    bool TransferDataToWindow() override;
-    bool TransferDataFromWindow() override;
 };

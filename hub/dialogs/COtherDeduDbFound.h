@@ -11,9 +11,6 @@ public:
     // The "do not ask me again" box after the run, 0 or 1.
     int dontAskAgain {0};
 
-    bool TransferDataToWindow() override;
-    bool TransferDataFromWindow() override;
-
 protected:
     // "No, thank you" also keeps the box's state: the caller reads it after either answer.
     void onCancel() override;

@@ -5,8 +5,6 @@
 #include "core/settings/Log.h"
 #include "platform/Profile.h"
 
-#include <wx/checkbox.h>
-
 #include <array>
 
 const HtmlDialog::KindInfo& HtmlDialog::info(Kind kind) {
@@ -31,20 +29,7 @@ HtmlDialog::HtmlDialog(Kind kind, const std::string& address, wxWindow* parent, 
     if (!m_address.empty()) {
         m_html.navigate(m_address, kindInfo.noHistory);
     }
-}
-
-bool HtmlDialog::TransferDataToWindow() {
-    if (wxCheckBox* box = checkBox(resources::dontAskAgainCheckBox)) {
-        box->SetValue(m_ticked != 0);
-    }
-    return TemplateDialog::TransferDataToWindow();
-}
-
-bool HtmlDialog::TransferDataFromWindow() {
-    if (const wxCheckBox* box = checkBox(resources::dontAskAgainCheckBox)) {
-        m_ticked = box->GetValue() ? 1 : 0;
-    }
-    return TemplateDialog::TransferDataFromWindow();
+    bindCheckBox(resources::dontAskAgainCheckBox, m_ticked);
 }
 
 void HtmlDialog::onOk() {

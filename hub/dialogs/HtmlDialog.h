@@ -39,9 +39,6 @@ public:
     // MPStarterHelpShown := 0 when the box is ticked (show the help again), else 1.
     void acceptAndRemember();
 
-    bool TransferDataToWindow() override;
-    bool TransferDataFromWindow() override;
-
 protected:
     void onOk() override;
 

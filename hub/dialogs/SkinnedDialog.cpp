@@ -8,7 +8,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/region.h>
-#include <wx/utils.h>
 
 SkinnedDialog::SkinnedDialog(int templateId, wxWindow* parent)
     : TemplateDialog(templateId, parent, wxFRAME_SHAPED) {
@@ -17,7 +16,7 @@ SkinnedDialog::SkinnedDialog(int templateId, wxWindow* parent)
     Bind(wxEVT_LEFT_DOWN, &SkinnedDialog::onLeftDown, this);
     Bind(wxEVT_MOTION, &SkinnedDialog::onMotion, this);
     Bind(wxEVT_LEFT_UP, &SkinnedDialog::onLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragging = false; });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_drag.cancel(); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (hasBitmap()) {
             Refresh();
@@ -90,30 +89,22 @@ void SkinnedDialog::onPaint(wxPaintEvent&) {
 
 void SkinnedDialog::onLeftDown(wxMouseEvent& event) {
     // Pressing anywhere takes hold of the window, as a title bar would.
-    m_dragging = true;
-    m_dragAnchor = ClientToScreen(event.GetPosition());
-    m_dragStart = GetPosition();
-    if (!HasCapture()) {
-        CaptureMouse();
-    }
+    m_drag.start(*this, ClientToScreen(event.GetPosition()));
     event.Skip();
 }
 
 void SkinnedDialog::onMotion(wxMouseEvent& event) {
-    // The pointer's own position: the event's is relative to a window that is moving.
-    if (m_dragging) {
-        Move(m_dragStart + (wxGetMousePosition() - m_dragAnchor));
+    if (m_drag.active()) {
+        Move(m_drag.target());
     }
     event.Skip();
 }
 
 void SkinnedDialog::onLeftUp(wxMouseEvent& event) {
-    if (m_dragging) {
-        m_dragging = false;
-        Move(m_dragStart + (wxGetMousePosition() - m_dragAnchor));
-    }
-    if (HasCapture()) {
-        ReleaseMouse();
+    if (m_drag.active()) {
+        const wxPoint to = m_drag.target();
+        m_drag.end(*this);
+        Move(to);
     }
     event.Skip();
 }

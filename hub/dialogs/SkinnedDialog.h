@@ -3,6 +3,7 @@
 // anywhere drags it, one colour of it can be see-through, and it can paint a text in white.
 
 #include "hub/dialogs/TemplateDialog.h"
+#include "hub/frame/PointerDrag.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -52,9 +53,5 @@ private:
     wxFont m_font;
     int m_bitmapWidth {0};
     int m_bitmapHeight {0};
-    // While the pointer drags the window: where it took hold (on the screen) and where the
-    // window was then.
-    bool m_dragging {false};
-    wxPoint m_dragAnchor;
-    wxPoint m_dragStart;
+    PointerDrag m_drag;
 };

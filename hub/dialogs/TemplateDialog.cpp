@@ -69,6 +69,28 @@ wxCheckBox* TemplateDialog::checkBox(int id) const {
     return dynamic_cast<wxCheckBox*>(FindWindow(id));
 }
 
+void TemplateDialog::bindCheckBox(int id, int& state) {
+    m_checkBoxStates.emplace_back(id, &state);
+}
+
+bool TemplateDialog::TransferDataToWindow() {
+    for (const auto& [id, state] : m_checkBoxStates) {
+        if (wxCheckBox* box = checkBox(id)) {
+            box->SetValue(*state != 0);
+        }
+    }
+    return wxDialog::TransferDataToWindow();
+}
+
+bool TemplateDialog::TransferDataFromWindow() {
+    for (const auto& [id, state] : m_checkBoxStates) {
+        if (const wxCheckBox* box = checkBox(id)) {
+            *state = box->GetValue() ? 1 : 0;
+        }
+    }
+    return wxDialog::TransferDataFromWindow();
+}
+
 void TemplateDialog::endDialog(int result) {
     if (IsModal()) {
         EndModal(result);

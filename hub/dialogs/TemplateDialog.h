@@ -8,6 +8,9 @@
 
 #include <wx/dialog.h>
 
+#include <utility>
+#include <vector>
+
 class wxCheckBox;
 
 class TemplateDialog : public wxDialog {
@@ -28,6 +31,12 @@ public:
     // Ends the dialog: a modal run returns result; a modeless dialog is destroyed.
     void endDialog(int result);
 
+    // The dialog's data exchange: the check box of that id shows state (0 or 1) and gives it
+    // back when the data is taken from the window. The state must outlive the dialog's window.
+    void bindCheckBox(int id, int& state);
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
+
     // Controls stay where the template puts them: a top-level window would otherwise stretch a
     // single child over its whole client area.
     bool Layout() override;
@@ -43,4 +52,5 @@ private:
 
     resources::DialogTemplate m_template;
     DialogUnits m_units;
+    std::vector<std::pair<int, int*>> m_checkBoxStates;
 };

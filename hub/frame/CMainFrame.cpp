@@ -353,38 +353,29 @@ void CMainFrame::drawReport(wxDC& dc) {
 }
 
 void CMainFrame::onLeftDown(wxMouseEvent& event) {
-    m_dragging = true;
-    if (!HasCapture()) {
-        CaptureMouse();
-    }
-    m_dragAnchor = ClientToScreen(event.GetPosition());
+    m_drag.start(*this, ClientToScreen(event.GetPosition()));
     event.Skip(false);
-    m_dragStartPosition = GetPosition();
 }
 
 void CMainFrame::onMotion(wxMouseEvent& event) {
-    if (!m_dragging) {
+    if (!m_drag.active()) {
         event.Skip();
         return;
     }
-    // The pointer's screen position: event positions are relative to a window that is moving.
-    Move(m_dragStartPosition + (wxGetMousePosition() - m_dragAnchor));
+    Move(m_drag.target());
 }
 
 void CMainFrame::onLeftUp(wxMouseEvent& event) {
-    if (!m_dragging) {
+    if (!m_drag.active()) {
         event.Skip();
         return;
     }
-    const wxPoint release = wxGetMousePosition();
-    m_dragging = false;
-    if (HasCapture()) {
-        ReleaseMouse();
-    }
-    Move(m_dragStartPosition + (release - m_dragAnchor));
+    const wxPoint to = m_drag.target();
+    m_drag.end(*this);
+    Move(to);
     Show();
 }
 
 void CMainFrame::onCaptureLost(wxMouseCaptureLostEvent&) {
-    m_dragging = false;
+    m_drag.cancel();
 }

@@ -2,6 +2,7 @@
 // The hub's one top-level window: borderless, shaped by the skin's mask picture, painted with
 // the skin's background and the collection count, holding the skin buttons and the active module.
 
+#include "hub/frame/PointerDrag.h"
 #include "hub/frame/SkinButtonHost.h"
 #include "hub/modules/Activity.h"
 #include "hub/modules/ModuleContext.h"
@@ -108,9 +109,7 @@ private:
     void onCaptureLost(wxMouseCaptureLostEvent& event);
 
     // Dragging moves the frame with the pointer: GTK cannot draw an outline on the screen.
-    bool m_dragging {false};
-    wxPoint m_dragAnchor;
-    wxPoint m_dragStartPosition;
+    PointerDrag m_drag;
     std::vector<SkinButton*> m_buttons;
     int m_buttonCount {0};
     int m_mainButtonCount {0};

@@ -281,12 +281,7 @@ void CChildFrame::onLeftDown(wxMouseEvent& event) {
         CallAfter(&CChildFrame::closeFrame);
     }
     if (inCaption(point) && !(m_host != nullptr && m_host->maximisedChild() == this)) {
-        m_dragging = true;
-        if (!HasCapture()) {
-            CaptureMouse();
-        }
-        m_dragAnchor = wxGetMousePosition();
-        m_dragStartPosition = GetPosition();
+        m_drag.start(*this, wxGetMousePosition());
     }
 }
 
@@ -308,15 +303,14 @@ void CChildFrame::toggleMaximised() {
 }
 
 void CChildFrame::onMotion(wxMouseEvent& event) {
-    if (!m_dragging) {
+    if (!m_drag.active()) {
         event.Skip();
         return;
     }
     if (m_host != nullptr && m_host->maximisedChild() == this) {
         return;
     }
-    // The pointer's screen position: event positions are relative to a window that is moving.
-    wxPoint to = m_dragStartPosition + (wxGetMousePosition() - m_dragAnchor);
+    wxPoint to = m_drag.target();
     if (wxWindow* area = GetParent()) {
         const wxSize room = area->GetClientSize() - GetSize();
         to.x = std::clamp(to.x, 0, std::max(0, room.x));
@@ -328,19 +322,16 @@ void CChildFrame::onMotion(wxMouseEvent& event) {
 }
 
 void CChildFrame::onLeftUp(wxMouseEvent& event) {
-    if (!m_dragging) {
+    if (!m_drag.active()) {
         event.Skip();
         return;
     }
     onMotion(event);
-    m_dragging = false;
-    if (HasCapture()) {
-        ReleaseMouse();
-    }
+    m_drag.end(*this);
 }
 
 void CChildFrame::onCaptureLost(wxMouseCaptureLostEvent&) {
-    m_dragging = false;
+    m_drag.cancel();
 }
 
 void CChildFrame::onChildFocus(wxChildFocusEvent& event) {

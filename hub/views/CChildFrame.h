@@ -2,6 +2,7 @@
 // The frame of a character viewer inside the main frame's module area: draws its own border,
 // caption picture, close and maximise icons and title from section ChildFrame of the skin file.
 
+#include "hub/frame/PointerDrag.h"
 #include "hub/views/ChildFrameLayout.h"
 
 #include "core/settings/IniFile.h"
@@ -123,7 +124,5 @@ private:
     wxBitmap m_frameCache;
     wxSize m_cacheSize;
     bool m_cacheActive {false};
-    bool m_dragging {false};
-    wxPoint m_dragAnchor;
-    wxPoint m_dragStartPosition;
+    PointerDrag m_drag;
 };

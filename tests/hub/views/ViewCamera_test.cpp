@@ -199,7 +199,7 @@ TEST(ViewCamera, DragTurnsAboutTheAxisSquareToTheDrag) {
     const Vec3d direction(0.6 * std::sin(angle), 0.8 * std::sin(angle), std::cos(angle));
     expectNear(turned->direction, direction, "D", 1e-6);
     expectNear(turned->position, direction.scale(-10), "P keeps the distance", 1e-5);
-    // y turned: parallel part 0.6·axis plus the rest turned.
+    // y turned: the component along the axis (0.6·axis) stays, the rest turns.
     const Vec3d axis(-0.8, 0.6, 0);
     const Vec3d parallel = axis.scale(0.6);
     const Vec3d up = parallel.add(Vec3d(0, 1, 0).subtract(parallel).scale(std::cos(angle)))

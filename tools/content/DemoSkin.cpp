@@ -247,7 +247,7 @@ Image drawBackground(const Scale& sc, int width, int height, bool withTree, cons
     const Box stage = withTree ? clientBox : wideClientBox;
     if (withTree) {
         painter.roundRect(sc(treeBox), sc(26),
-                          SkinPainter::vertical(Rgb {60, 46, 120}, Rgb {36, 30, 84}, sc(140), sc(468)));
+                          SkinPainter::vertical(treePanelTop, treePanelBottom, sc(140), sc(468)));
         painter.roundRectOutline(sc(treeBox), sc(26), sc(5), cream);
         // Toy blocks under the tree.
         const Rgb blocks[] = {{255, 96, 96}, {255, 218, 72}, {76, 168, 242}};

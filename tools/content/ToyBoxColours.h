@@ -16,6 +16,9 @@ constexpr Rgb sunny {255, 226, 92};
 constexpr Rgb grape {78, 48, 150};
 constexpr Rgb night {30, 34, 100};
 constexpr Rgb leaf {92, 190, 80};
+// The night sky of the tree's panel, from its top edge to its bottom edge.
+constexpr Rgb treePanelTop {60, 46, 120};
+constexpr Rgb treePanelBottom {36, 30, 84};
 constexpr Rgb rainbow[] = {{255, 96, 96},  {255, 168, 64}, {255, 218, 72},
                            {108, 202, 92}, {76, 168, 242}, {172, 112, 232}};
 

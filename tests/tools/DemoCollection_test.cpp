@@ -138,6 +138,10 @@ TEST(DemoCollection, EveryFileAnAttributeFileNamesOpens) {
             Picture p;
             EXPECT_TRUE(p.load(existing(folder, picture))) << picture;
         }
+        Picture icon;
+        ASSERT_TRUE(icon.load(existing(folder, "icon" + folders[i] + ".gif")));
+        EXPECT_EQ(icon.bitmap()->width(), 24) << "the tree's icons are 24 x 24";
+        EXPECT_EQ(icon.bitmap()->height(), 24) << "the tree's icons are 24 x 24";
 
         // The sound, as long as the attribute file says.
         const std::string sound = ini.readString("WubData", "SoundFileName", "");

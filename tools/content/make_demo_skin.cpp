@@ -1,8 +1,9 @@
-// Writes the demo installation's skin folders and its dialog pictures.
+// Writes the demo installation's skin folders, its dialog pictures and the character tree's pictures.
 // Usage: make_demo_skin <bold font.ttf> <installation>/Skin
 
 #include "tools/content/DemoDialogSkin.h"
 #include "tools/content/DemoSkin.h"
+#include "tools/content/DemoTreeSkin.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     try {
         DemoSkin::write(argv[2], argv[1]);
         DemoDialogSkin::write(argv[2], argv[1]);
+        DemoTreeSkin::write(argv[2], argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_demo_skin: %s\n", error.what());
         return 1;

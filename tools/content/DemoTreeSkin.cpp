@@ -27,7 +27,7 @@ constexpr double nameEnd = 140;
 // Series bands and scroll-bar buttons: a warm ribbon and friendly blue buttons.
 constexpr Rgb ribbonTop {250, 136, 76};
 constexpr Rgb ribbonBottom {222, 72, 66};
-constexpr Rgb button {76, 168, 242};
+constexpr Rgb button = rainbow[4];
 constexpr Rgb track {30, 24, 70};
 
 enum class State { Normal, Hot, Pressed };
@@ -36,6 +36,12 @@ enum class Direction { Up, Right, Down, Left };
 constexpr State states[] = {State::Normal, State::Hot, State::Pressed};
 // Each state's parts lie one bar and a one-pixel gap below the last.
 constexpr int stateStep = DemoTreeSkin::barSize + 1;
+// Where the parts' columns begin: the horizontal bar's arrows (one column per state) and thumbs,
+// then the vertical bar's.
+constexpr int horizontalArrowsX = 0;
+constexpr int horizontalThumbX = 54;
+constexpr int verticalArrowsX = 72;
+constexpr int verticalThumbX = 126;
 
 Rgb panelAt(double t) {
     return SkinPainter::mix(treePanelTop, treePanelBottom, std::clamp(t, 0.0, 1.0));
@@ -88,7 +94,7 @@ void fillTriangle(Image& image, const double (&p)[3][2], Rgb colour, double opac
     }
 }
 
-// A round button of one bar's size at (x, y) with a white arrow on it; pressed buttons sink.
+// A rounded button of one bar's size at (x, y) with a white arrow on it; pressed buttons sink.
 void drawArrow(Image& image, SkinPainter& painter, int x, int y, Direction direction, State state) {
     const Rgb base = stateColour(state);
     const Box body {x + 1.0, y + 1.0, 16, 16};
@@ -188,12 +194,12 @@ Image DemoTreeSkin::scrollBar(const std::string& fontPath) {
     painter.fill(SkinPainter::solid(track));
     for (int s = 0; s < 3; ++s) {
         const State state = states[s];
-        drawArrow(picture, painter, s * barSize, 0, Direction::Left, state);
-        drawArrow(picture, painter, s * barSize, stateStep, Direction::Right, state);
-        drawArrow(picture, painter, 72 + s * barSize, 0, Direction::Up, state);
-        drawArrow(picture, painter, 72 + s * barSize, stateStep, Direction::Down, state);
-        drawThumb(painter, 54, s * stateStep, true, state);
-        drawThumb(painter, 126, s * stateStep, false, state);
+        drawArrow(picture, painter, horizontalArrowsX + s * barSize, 0, Direction::Left, state);
+        drawArrow(picture, painter, horizontalArrowsX + s * barSize, stateStep, Direction::Right, state);
+        drawArrow(picture, painter, verticalArrowsX + s * barSize, 0, Direction::Up, state);
+        drawArrow(picture, painter, verticalArrowsX + s * barSize, stateStep, Direction::Down, state);
+        drawThumb(painter, horizontalThumbX, s * stateStep, true, state);
+        drawThumb(painter, verticalThumbX, s * stateStep, false, state);
     }
     // The size box: a grip of dots in the corner where the bars meet.
     const double grip[][2] = {{13, 13}, {13, 8.5}, {8.5, 13}, {13, 4}, {8.5, 8.5}, {4, 13}};

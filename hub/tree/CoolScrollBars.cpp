@@ -11,6 +11,7 @@
 CoolScrollBars::CoolScrollBars(wxWindow& window, PartDrawer drawer, Scroller scroller)
     : m_window(&window), m_drawer(std::move(drawer)), m_scroller(std::move(scroller)) {
     window.Bind(wxEVT_MOUSE_CAPTURE_LOST, &CoolScrollBars::onCaptureLost, this);
+    window.Bind(wxEVT_DESTROY, &CoolScrollBars::onWindowDestroy, this);
     m_repeat.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onRepeat(); });
 }
 
@@ -21,6 +22,7 @@ CoolScrollBars::~CoolScrollBars() {
             m_window->ReleaseMouse();
         }
         m_window->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &CoolScrollBars::onCaptureLost, this);
+        m_window->Unbind(wxEVT_DESTROY, &CoolScrollBars::onWindowDestroy, this);
     }
 }
 
@@ -348,4 +350,12 @@ void CoolScrollBars::onCaptureLost(wxMouseCaptureLostEvent& event) {
     m_repeat.Stop();
     m_press.reset();
     refreshBars();
+}
+
+void CoolScrollBars::onWindowDestroy(wxWindowDestroyEvent& event) {
+    event.Skip();
+    // wx refuses to destroy a window that still holds the mouse; the repeat must not outlive it.
+    if (m_window && event.GetEventObject() == m_window.get()) {
+        endPress();
+    }
 }

@@ -18,6 +18,7 @@
 class wxDC;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
+class wxWindowDestroyEvent;
 
 class CoolScrollBars {
 public:
@@ -100,6 +101,7 @@ private:
     void refreshBars();
     void onRepeat();
     void onCaptureLost(wxMouseCaptureLostEvent& event);
+    void onWindowDestroy(wxWindowDestroyEvent& event);
 
     wxWeakRef<wxWindow> m_window;
     PartDrawer m_drawer;

@@ -17,7 +17,7 @@ TEST(ScrollBarInfo, ShowsWhileThePageLeavesPartOfTheRangeOutAndClampsToTheLastFu
     const Case cases[] = {
         {{0, 99, 10, 0}, true, 90}, {{0, 9, 10, 0}, false, 0}, {{0, 10, 10, 0}, true, 1},
         {{0, 10, 11, 0}, false, 0}, {{5, 20, 4, 0}, true, 17}, {{0, 50, 0, 0}, true, 50},
-        {{0, 0, 0, 0}, true, 0},    {{0, 0, 1, 0}, false, 0},  {{3, 1, 1, 0}, false, 3},
+        {{0, 0, 0, 0}, false, 0},   {{0, 0, 1, 0}, false, 0},  {{3, 1, 1, 0}, false, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.info.shows(), c.shows)

@@ -11,7 +11,6 @@
 #include <wx/window.h>
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -32,7 +31,8 @@ public:
     using Scroller = std::function<void(int bar, int position)>;
 
     // Takes over the scroll bars of `window` (which paints and forwards mouse events to it). The
-    // bars may outlive the window: they then do nothing, and a held press stops repeating.
+    // bars may outlive the window: they then do nothing; a press held while the window is
+    // destroyed stops repeating and lets the mouse go.
     CoolScrollBars(wxWindow& window, PartDrawer drawer, Scroller scroller);
     ~CoolScrollBars();
     CoolScrollBars(const CoolScrollBars&) = delete;
@@ -44,7 +44,8 @@ public:
     void setSize(int bars, int width, int height);
     void setMinThumbSize(int bars, int size);
     // Scroll state as Win32's SCROLLINFO: range minimum..maximum (inclusive), page, position
-    // (clamped to minimum..maximum-page+1). A bar shows only while page <= maximum - minimum.
+    // (clamped to minimum..maximum-page+1). A bar shows only while page <= maximum - minimum
+    // (with a page of 0: while maximum > minimum), so a bar never set stays hidden.
     void setScrollInfo(int bar, int minimum, int maximum, int page, int position);
     int position(int bar) const;
     bool isVisible(int bar) const;

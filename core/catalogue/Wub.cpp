@@ -206,6 +206,10 @@ std::string Wub::getLocation() const {
     return m_row.getField(db::DEDU::LOCATION);
 }
 
+void Wub::setLocation(const std::string& location) {
+    m_row.setField(db::DEDU::LOCATION, location);
+}
+
 std::string Wub::getTypeId() const {
     return m_row.getField(db::DEDU::TYPEID);
 }

@@ -74,6 +74,8 @@ public:
     std::string getId() const;
     void setId(const std::string& id);
     std::string getLocation() const;
+    // Only the row kept in memory; the DEDU table is not written.
+    void setLocation(const std::string& location);
     std::string getTypeId() const;
     // Defined in Series.cpp, so that Wub does not depend on Series.
     std::string getSeriesId() const;

@@ -5,6 +5,7 @@
 #include "hub/frame/SkinFile.h"
 #include "hub/frame/SkinPicture.h"
 #include "hub/modules/ModuleRegistry.h"
+#include "hub/tree/CTreeViewDedu.h"
 
 #include "core/events/HubEvents.h"
 #include "core/runtime/GlobalControl.h"
@@ -215,6 +216,33 @@ void CMainFrame::clearSkin() {
     destroyButtons(true);
 }
 
+void CMainFrame::createTree(const std::string& skinFile) {
+    if (m_tree != nullptr) {
+        m_tree->Destroy();
+        m_tree = nullptr;
+    }
+    const IniFile skin(skinFile);
+    const IniFile::Rect place = skin::parseRectSpec(skin.readString("TREEINFO", "RECT_CORD", ""));
+    const skin::Triple colour =
+        skin::readSkinVector(skin, "TREEINFO", "TextColor", skin::Triple {250, 250, 250});
+    m_tree = new CTreeViewDedu(
+        this, wxRect(place.left, place.top, place.right - place.left, place.bottom - place.top),
+        m_context.root);
+    m_tree->Hide();
+    m_tree->tree().setTextColour(wxColour(static_cast<unsigned char>(colour.a),
+                                          static_cast<unsigned char>(colour.b),
+                                          static_cast<unsigned char>(colour.c)));
+    m_tree->setExitOnly(m_exitOnly);
+    m_tree->Show();
+}
+
+void CMainFrame::setExitOnly(bool exitOnly) {
+    m_exitOnly = exitOnly;
+    if (m_tree != nullptr) {
+        m_tree->setExitOnly(exitOnly);
+    }
+}
+
 void CMainFrame::loadModule(const std::string& name) {
     if (m_modules->has(name)) {
         const bool album = platform::fs::equalsIgnoringCase(name, "Album");
@@ -255,7 +283,9 @@ void CMainFrame::activateModuleSkin(const std::string& prefix, bool restoreState
         LoadModuleEv loaded(m_activeModule->moduleName());
         root->execEvent(loaded);
     }
-    // The tree refreshes its items for the module once it exists.
+    if (m_tree != nullptr) {
+        m_tree->clearArrivalMarks();
+    }
 }
 
 void CMainFrame::PressButton(int listPosition) {

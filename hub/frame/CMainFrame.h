@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CTreeViewDedu;
 class ModuleRegistry;
 class SkinButton;
 
@@ -57,8 +58,10 @@ public:
     void destroyButtons(bool all);
     // Deletes the background and the tree and destroys every button.
     void clearSkin();
-    // The character tree comes with its own window class; until then the layouts have none.
-    virtual void createTree(const std::string& /*skinFile*/) {}
+    // Makes the character tree again at the skin's [TREEINFO] place, in its text colour.
+    void createTree(const std::string& skinFile);
+    // The tree of the "Main" layout; null in the other layouts.
+    CTreeViewDedu* treeView() const { return m_tree; }
 
     // Replaces the active module by a new module of that name (ignoring case); an unknown name
     // keeps the active module.
@@ -77,7 +80,8 @@ public:
     const std::vector<SkinButton*>& buttons() const { return m_buttons; }
     int mainButtonCount() const { return m_mainButtonCount; }
 
-    void setExitOnly(bool exitOnly) { m_exitOnly = exitOnly; }
+    // Also the tree's: while set, its double clicks open nothing.
+    void setExitOnly(bool exitOnly);
     bool exitOnly() const { return m_exitOnly; }
     void setSkinFileName(const std::string& name) { m_skinFileName = name; }
     const std::string& skinFileName() const { return m_skinFileName; }
@@ -113,7 +117,8 @@ private:
     std::vector<SkinButton*> m_buttons;
     int m_buttonCount {0};
     int m_mainButtonCount {0};
-    wxWindow* m_tree {nullptr};
+    // A child window: the frame's own destruction takes it.
+    CTreeViewDedu* m_tree {nullptr};
     std::string m_skinFileName;
     wxBitmap m_background;
     int m_popupMenuId {0};

@@ -18,6 +18,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/font.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
 
@@ -29,6 +30,20 @@ bool isFile(const std::string& path) {
 }
 
 } // namespace
+
+namespace {
+
+// The running frame, for the functions the modules and the GUI event target call on it.
+wxWeakRef<CMainFrame>& runningFrame() {
+    static wxWeakRef<CMainFrame> frame;
+    return frame;
+}
+
+} // namespace
+
+CMainFrame* CMainFrame::running() {
+    return runningFrame().get();
+}
 
 CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* modules)
     : wxFrame(parent, wxID_ANY, "Dedu", wxDefaultPosition, wxDefaultSize,
@@ -42,6 +57,7 @@ CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* 
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMainFrame::onCaptureLost, this);
     // The skin places every child itself: no layout on resizing.
     Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
+    runningFrame() = this;
     runCreation();
 }
 

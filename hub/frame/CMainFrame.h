@@ -42,6 +42,20 @@ public:
     explicit CMainFrame(ModuleContext context, wxWindow* parent = nullptr, ModuleRegistry* modules = nullptr);
     ~CMainFrame() override;
 
+    // The frame of the running hub: the last one made that still exists; null without one.
+    static CMainFrame* running();
+
+    // The reaction to a pressed skin button, in its two passes.
+    void handleButton(const std::string& name);
+    // Desktop mode on or off (command 32780).
+    void toggleDesktop();
+    // Starts the active character's own agent program (command 32794).
+    void launchAgent();
+    // The viewers' module background on or off (command 32796).
+    void toggleViewBackground();
+    // The options dialog (command 32795).
+    void showOptions();
+
     // Loads the layout prefix ("Main" or "Toggle") of the skin file: picture, shape, report
     // area, frame buttons, then (when activate) the module's buttons and client area.
     virtual void loadSkin(const std::string& prefix, bool restoreStates, bool activateModule);

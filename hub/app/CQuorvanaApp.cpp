@@ -1,5 +1,7 @@
 #include "hub/app/CQuorvanaApp.h"
 
+#include "core/events/ErrorEv.h"
+#include "core/settings/Exception.h"
 #include "hub/app/CSplashScreenEx.h"
 #include "hub/app/GUIEventTarget.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
@@ -118,6 +120,25 @@ bool CQuorvanaApp::OnInit() {
 int CQuorvanaApp::OnRun() {
     const int code = wxApp::OnRun();
     return m_exitCode != 0 ? m_exitCode : code;
+}
+
+bool CQuorvanaApp::OnExceptionInMainLoop() {
+    std::string text;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        text = e.text();
+    } catch (const ErrorEv& e) {
+        text = e.text.empty() ? e.message : e.message + ". Log Desc:" + e.text;
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "Unknown error";
+    }
+    logError("Main loop exception:\n" + text);
+    platform::messageBox(text, "DEDu Error", platform::MessageBoxButtons::Ok,
+                         platform::MessageBoxIcon::Error);
+    return true;
 }
 
 int CQuorvanaApp::OnExit() {

@@ -37,6 +37,8 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+    // An error that escapes a window's handler is logged and shown; the program goes on.
+    bool OnExceptionInMainLoop() override;
 
     void showSplash(GlobalControl& root);
     void closeSplash();

@@ -10,9 +10,6 @@ std::string HubText::get(const std::string& id, const Lookup& lookup) {
 std::string HubText::english(const std::string& id) {
     static const std::map<std::string, std::string> texts = {
         {wubsNumber, "Dedus in your collection"},
-        {regionFromPictureFailed, "Could not make the window shape from the mask picture"},
-        {regionRefused, "The window did not take its shape"},
-        {regionErrorCaption, "Error"},
     };
     const auto found = texts.find(id);
     return found == texts.end() ? std::string() : found->second;

@@ -11,10 +11,6 @@ public:
 
     // Label after the collection count on the main frame.
     static constexpr const char* wubsNumber = "WUBSNUMBER";
-    // The main frame's shape failures and the caption of their box.
-    static constexpr const char* regionFromPictureFailed = "REGIONFROMPICTUREFAILED";
-    static constexpr const char* regionRefused = "REGIONREFUSED";
-    static constexpr const char* regionErrorCaption = "REGIONERRORCAPTION";
 
     // The lookup's text, or the English one where the lookup has none (or there is no lookup).
     static std::string get(const std::string& id, const Lookup& lookup);

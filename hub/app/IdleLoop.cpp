@@ -1,5 +1,6 @@
 #include "hub/app/IdleLoop.h"
 
+#include "core/events/ErrorEv.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
@@ -29,6 +30,10 @@ bool IdleLoop::onIdle(bool rest) {
         return pass(rest);
     } catch (const Exception& e) {
         onException(e.text(), static_cast<std::uint32_t>(e.code()));
+    } catch (const ErrorEv& e) {
+        // The catalogue and the installer report through ErrorEv: a known error, shown once,
+        // never a step towards the exit of unknown ones.
+        onException(e.text.empty() ? e.message : e.message + ". Log Desc:" + e.text, 0);
     } catch (...) {
         onUnexpectedError();
     }

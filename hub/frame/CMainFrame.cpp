@@ -106,7 +106,7 @@ void CMainFrame::loadSkin(const std::string& prefix, bool restoreStates, bool ac
     m_reportFontName = skinFile.readString(skin::screenSection, "reportFontName", "Arial");
     m_reportFontHeight = number("reportFontH", "18");
 
-    skin::convertJpegPicturesOnce(skinFile);
+    skin::convertSkinJpegPicturesOnce(skinFile);
 
     const std::string folder = skin::folderOf(m_skinFileName);
     const std::string maskPath = folder + maskPicture;
@@ -151,11 +151,11 @@ void CMainFrame::makeRegion(const platform::gfx::Image& mask) {
     }
     // A mask without a single pixel of window would leave nothing to see or to click.
     if (runs.empty()) {
-        platform::messageBox(HubText::get(HubText::regionFromPictureFailed, m_context.getText),
-                             HubText::get(HubText::regionErrorCaption, m_context.getText));
+        platform::messageBox(regionFromPictureFailed, regionErrorCaption, platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::None);
     } else if (!SetShape(region)) {
-        platform::messageBox(HubText::get(HubText::regionRefused, m_context.getText),
-                             HubText::get(HubText::regionErrorCaption, m_context.getText));
+        platform::messageBox(regionRefused, regionErrorCaption, platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::None);
     } else {
         m_region = region;
     }

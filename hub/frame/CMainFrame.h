@@ -35,6 +35,10 @@ public:
     // Added to the text of an error that ends the frame's creation.
     static constexpr const char* createErrorTail = "\nYou Might Want To Restart Or Reinstall DirectX";
     static constexpr const char* createErrorCaption = "MainFrame Create Error";
+    // The shape failures, in the texts the hub has always shown.
+    static constexpr const char* regionFromPictureFailed = "Resimden Region Oluşturulamadı";
+    static constexpr const char* regionRefused = "Region Oluşturulamadı";
+    static constexpr const char* regionErrorCaption = "Hata";
 
     // Creates the window (not shown), loads the context's starter module and skin. Every module
     // the frame makes gets the same context. Errors on the way are logged and shown in a message

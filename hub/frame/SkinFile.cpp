@@ -3,10 +3,12 @@
 #include "engine/Dib.h"
 #include "engine/Picture.h"
 
+#include "core/settings/Exception.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -178,6 +180,10 @@ std::string moduleSettingsFile(const std::string& skinFile, const std::string& m
 }
 
 int convertJpegPictures(const std::string& settingsFile) {
+    return convertJpegPicturesCounting(settingsFile).written;
+}
+
+JpegConversion convertJpegPicturesCounting(const std::string& settingsFile) {
     namespace fs = std::filesystem;
     const std::string folderText = folderOf(platform::fs::resolvePath(settingsFile));
     const fs::path folder = folderText.empty() ? fs::path(".") : fs::path(folderText);
@@ -217,7 +223,7 @@ int convertJpegPictures(const std::string& settingsFile) {
             ++written;
         }
     }
-    return written;
+    return JpegConversion {static_cast<int>(jpegs.size()), written};
 }
 
 void convertJpegPicturesOnce(IniFile& file) {
@@ -226,6 +232,19 @@ void convertJpegPicturesOnce(IniFile& file) {
     }
     // Nothing to convert is no failure: a skin may be made of BMP files only.
     convertJpegPictures(file.getFileName());
+    file.writeString(screenSection, jpgToBmpKey, "1.0");
+}
+
+void convertSkinJpegPicturesOnce(IniFile& file) {
+    if (file.readFloat(screenSection, jpgToBmpKey, 0.0) > 0.0) {
+        return;
+    }
+    if (convertJpegPicturesCounting(file.getFileName()).found == 0) {
+        throw Exception(locatedError(
+            "MainFrm", 682,
+            Exception::fromSystemCode("Load Skin at " + file.getFileName() + "*.JPG - no JPGs found", ENOENT)
+                .text()));
+    }
     file.writeString(screenSection, jpgToBmpKey, "1.0");
 }
 

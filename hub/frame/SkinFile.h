@@ -70,6 +70,16 @@ std::string moduleSettingsFile(const std::string& skinFile, const std::string& m
 // Writes a BMP beside every JPEG file ("*.jpg", any case) of the settings file's folder that
 // has no BMP of the same name yet; returns how many were written.
 int convertJpegPictures(const std::string& settingsFile);
+struct JpegConversion {
+    int found {0};
+    int written {0};
+};
+// The same, telling how many JPEG files the folder holds as well.
+JpegConversion convertJpegPicturesCounting(const std::string& settingsFile);
+// The frame's own skin file: as below, but a folder without any JPEG picture throws Exception
+// (MainFrm, line 682) ending in "*.JPG - no JPGs found"; a skin made of BMP files says
+// JPG2BMP = "1.0" in its [SCREEN] section.
+void convertSkinJpegPicturesOnce(IniFile& file);
 // Runs the conversion once per folder: when SCREEN/JPG2BMP is 0 or less, converts and writes
 // "1.0" there.
 void convertJpegPicturesOnce(IniFile& file);

@@ -378,7 +378,8 @@ void DemoSkin::writeLayout(const Layout& layout, const std::string& folderText, 
     const std::vector<PlacedButton> frame = frameButtons();
     writeButtons(sc, frame, 0, 0, mainPicture, folder, fontPath);
     std::ostringstream ini;
-    ini << "[SCREEN]\nMain=Main.bmp\nToggle=Toggle.bmp\nMask=Mask.bmp\n";
+    // The pictures are BMP files already: nothing for the hub to convert.
+    ini << "[SCREEN]\nMain=Main.bmp\nToggle=Toggle.bmp\nMask=Mask.bmp\nJPG2BMP=1.0\n";
     ini << "ReportLeft=" << sc.round(reportBox.x) << "\nReportTop=" << sc.round(reportBox.y)
         << "\nReportRight=" << sc.round(reportBox.x + reportBox.w)
         << "\nReportBottom=" << sc.round(reportBox.y + reportBox.h)

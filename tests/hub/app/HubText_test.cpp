@@ -14,7 +14,7 @@ TEST(HubText, LookupTextOrEnglish) {
     };
     const Case cases[] = {
         {HubText::wubsNumber, table, "Dedus dans la collection"},
-        {HubText::regionErrorCaption, table, "Error"},
+        {HubText::wubsNumber, [](const std::string&) { return std::string(); }, "Dedus in your collection"},
         {HubText::wubsNumber, nullptr, "Dedus in your collection"},
         {"NOSUCHTEXT", nullptr, ""},
         {"NOSUCHTEXT", table, ""},

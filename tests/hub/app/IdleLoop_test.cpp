@@ -1,5 +1,7 @@
 #include "hub/app/IdleLoop.h"
 
+#include "core/events/ErrorEv.h"
+
 #include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
 #include "core/runtime/GlobalControl.h"
@@ -168,6 +170,17 @@ TEST_F(IdleLoopTest, SecondUnexpectedErrorEndsTheProgramWithAFailureCode) {
     EXPECT_EQ(recorded.exitCode, -1); // the first is logged and the program goes on
     EXPECT_TRUE(idle.onIdle());
     EXPECT_EQ(recorded.exitCode, 1);
+}
+
+TEST_F(IdleLoopTest, ErrorEventsAreShownOnceEachAndNeverEndTheProgram) {
+    IdleLoop idle = loop();
+    agents->throwOnTick = [] { throw ErrorEv("Bad package", "no DEDU section"); };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(idle.onIdle());
+    }
+    EXPECT_EQ(recorded.boxes, std::vector<std::string>(3, "Bad package. Log Desc:no DEDU section"));
+    EXPECT_EQ(idle.unexpectedErrors(), 0);
+    EXPECT_EQ(recorded.exitCode, -1);
 }
 
 TEST(IdleLoopWithoutRoot, OnlyRestsAndMovesTheClock) {

@@ -168,7 +168,7 @@ protected:
                          0xFF000000u + i);
             }
         }
-        testsupport::writeFile(skin / "skin.ini", "[SCREEN]\nMain=Main.bmp\n" + extraScreen +
+        testsupport::writeFile(skin / "skin.ini", "[SCREEN]\nMain=Main.bmp\nJPG2BMP=1.0\n" + extraScreen +
                                                       "Mask=Mask.bmp\n" + "[Main_BUTTONINFO]\n" +
                                                       frameButtons +
                                                       "[MODULE_BUTTONSINFO]\nZERO_CORD=100,50,0\n");
@@ -335,7 +335,16 @@ TEST_F(MainFrameTest, SkinErrorsEndInTheCreationBoxOrAnException) {
     EXPECT_EQ(answers.asked()[0].text, locatedError("MainFrm", 764, "Could not find button BUTTON_RESTORE") +
                                            "\nYou Might Want To Restart Or Reinstall DirectX");
 
+    // A skin that is not marked as converted and has no JPEG picture to convert.
     frame->setSkinFileName((dir.path() / "small" / "nothing.ini").string());
+    try {
+        frame->loadSkin("Main", false, false);
+        FAIL() << "no JPEG pictures";
+    } catch (const Exception& error) {
+        EXPECT_NE(error.text().find("/682:"), std::string::npos) << error.text();
+        EXPECT_NE(error.text().find("nothing.ini*.JPG - no JPGs found"), std::string::npos) << error.text();
+    }
+    testsupport::writeFile(dir.path() / "small" / "nothing.ini", "[SCREEN]\nJPG2BMP=1.0\n");
     try {
         frame->loadSkin("Main", false, false);
         FAIL() << "no mask picture";
@@ -345,13 +354,13 @@ TEST_F(MainFrameTest, SkinErrorsEndInTheCreationBoxOrAnException) {
     }
 }
 
-TEST_F(MainFrameTest, AllWhiteMaskShowsTheRegionFailureFromTheTextTable) {
+TEST_F(MainFrameTest, AllWhiteMaskShowsTheRegionFailure) {
     const std::string skin = writeSmallSkin("1=BUTTON_RESTORE,50,20,30,40,R\n", "", "Mask=White.bmp\n");
     writeBmp(dir.path() / "small" / "White.bmp", 20, 20, 0xFFFFFFFF);
     makeFrame(skin);
     ASSERT_FALSE(answers.asked().empty());
-    EXPECT_EQ(answers.asked()[0].caption, "Error");
-    EXPECT_EQ(answers.asked()[0].text, "Could not make the window shape from the mask picture");
+    EXPECT_EQ(answers.asked()[0].caption, "Hata");
+    EXPECT_EQ(answers.asked()[0].text, "Resimden Region Oluşturulamadı");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "hub/frame/SkinFile.h"
 
+#include "core/settings/Exception.h"
+
 #include "engine/Dib.h"
 #include "engine/Picture.h"
 #include "engine/PictureFixtures.h"
@@ -156,12 +158,29 @@ TEST_F(SkinFolder, ConversionWritesMissingBitmapsOnlyAndRunsOnce) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Fresh.bmp"));
 }
 
-TEST_F(SkinFolder, BitmapOnlySkinConvertsNothingAndFailsNothing) {
+TEST_F(SkinFolder, BitmapOnlyModuleSkinConvertsNothingAndFailsNothing) {
     const std::string file = writeIni("skin.ini", "[SCREEN]\nMain=Main.bmp\n");
     EXPECT_EQ(skin::convertJpegPictures(file), 0);
     IniFile ini(file);
     EXPECT_NO_THROW(skin::convertJpegPicturesOnce(ini));
     EXPECT_EQ(ini.readFloat("SCREEN", "JPG2BMP", 0), 1.0);
+}
+
+TEST_F(SkinFolder, TheFramesSkinWithoutJpegPicturesFailsUnlessItSaysItIsConverted) {
+    const std::string file = writeIni("skin.ini", "[SCREEN]\nMain=Main.bmp\n");
+    IniFile ini(file);
+    try {
+        skin::convertSkinJpegPicturesOnce(ini);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        const std::string ending = "Load Skin at " + file + "*.JPG - no JPGs found";
+        ASSERT_GE(error.text().size(), ending.size());
+        EXPECT_EQ(error.text().substr(error.text().size() - ending.size()), ending);
+        EXPECT_NE(error.text().find("MainFrm"), std::string::npos);
+    }
+    EXPECT_EQ(ini.readString("SCREEN", "JPG2BMP", ""), "");
+    IniFile converted(writeIni("skin.ini", "[SCREEN]\nMain=Main.bmp\nJPG2BMP=1.0\n"));
+    EXPECT_NO_THROW(skin::convertSkinJpegPicturesOnce(converted));
 }
 
 } // namespace

@@ -22,6 +22,7 @@ constexpr int alwaysOnTopCheckBox = 1021;
 constexpr int htmlControl = 1022;
 
 // Pictures.
+constexpr int applicationIcon = 131;
 constexpr int applicationPicture = 145;
 
 } // namespace resources

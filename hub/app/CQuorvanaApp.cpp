@@ -1,10 +1,9 @@
 #include "hub/app/CQuorvanaApp.h"
 
-#include "core/events/ErrorEv.h"
-#include "core/settings/Exception.h"
 #include "hub/app/CSplashScreenEx.h"
 #include "hub/app/GUIEventTarget.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
+#include "hub/dialogs/ResourcePictures.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
 #include "hub/views/CQuorvanaView.h"
@@ -12,6 +11,8 @@
 
 #include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/Wubker.h"
+#include "core/events/ErrorEv.h"
+#include "core/settings/Exception.h"
 #include "core/settings/Log.h"
 #include "engine/EngineWubGraphics.h"
 #include "platform/CodeSignature.h"
@@ -21,11 +22,13 @@
 #include "platform/Process.h"
 #include "platform/audio/MediaPlayer.h"
 #include "platform/gfx/DeviceInfo.h"
+#include "resources/ResourceIds.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/accel.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -209,6 +212,14 @@ void CQuorvanaApp::renderActiveView() {
 bool CQuorvanaApp::createMainFrame(GlobalControl& root) {
     // Owned by the toolkit's window list, destroyed on close; its modules get the same context.
     m_frame = new CMainFrame(ModuleContext::fromRoot(root));
+    const wxBitmap icon = resourcePicture(resources::applicationIcon);
+    wxIconBundle icons;
+    for (const int size : {16, 32}) {
+        wxIcon each;
+        each.CopyFromBitmap(wxBitmap(icon.ConvertToImage().Scale(size, size, wxIMAGE_QUALITY_HIGH)));
+        icons.AddIcon(each);
+    }
+    m_frame->SetIcons(icons);
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_frame) {
             m_frame = nullptr;

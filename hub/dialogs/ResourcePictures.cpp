@@ -60,7 +60,8 @@ wxBitmap applicationPicture() {
 } // namespace
 
 wxBitmap resourcePicture(int id) {
-    if (id == resources::applicationPicture) {
+    // The window icon is the application picture too.
+    if (id == resources::applicationPicture || id == resources::applicationIcon) {
         static const wxBitmap picture = applicationPicture();
         return picture;
     }

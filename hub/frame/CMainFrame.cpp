@@ -46,7 +46,7 @@ CMainFrame* CMainFrame::running() {
 }
 
 CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* modules)
-    : wxFrame(parent, wxID_ANY, "Dedu", wxDefaultPosition, wxDefaultSize,
+    : wxFrame(parent, wxID_ANY, "The Dedu", wxDefaultPosition, wxDefaultSize,
               wxBORDER_NONE | wxFRAME_SHAPED | wxMINIMIZE_BOX | wxCLIP_CHILDREN),
       m_context(std::move(context)), m_modules(modules != nullptr ? modules : &ModuleRegistry::instance()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -58,6 +58,12 @@ CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* 
     // The skin places every child itself: no layout on resizing.
     Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
     runningFrame() = this;
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive()) {
+            takeKeyboard();
+        }
+        event.Skip();
+    });
     runCreation();
 }
 
@@ -398,7 +404,18 @@ void CMainFrame::drawReport(wxDC& dc) {
     dc.DrawText(text, x, y);
 }
 
+void CMainFrame::takeKeyboard() {
+    // Keys reach the frame's accelerators only through a window of the frame that has the
+    // focus; without one (no tree in the layout, or a click on the frame's own surface) the
+    // frame takes it itself.
+    const wxWindow* focus = FindFocus();
+    if (focus == nullptr || wxGetTopLevelParent(const_cast<wxWindow*>(focus)) != this) {
+        wxWindow::SetFocus();
+    }
+}
+
 void CMainFrame::onLeftDown(wxMouseEvent& event) {
+    takeKeyboard();
     m_drag.start(*this, ClientToScreen(event.GetPosition()));
     event.Skip(false);
 }

@@ -125,6 +125,7 @@ private:
     void runCreation();
     void onPaint(wxPaintEvent& event);
     void drawReport(wxDC& dc);
+    void takeKeyboard();
     void onLeftDown(wxMouseEvent& event);
     void onMotion(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);

@@ -1,0 +1,151 @@
+// The program's frame buttons and keys, pressed as a user presses them: through the X server,
+// on a copy of the demo installation.
+
+#include "hub/frame/SkinFile.h"
+
+#include "core/settings/IniFile.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
+#include "support/WxWait.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramButtons : public ::testing::Test {
+protected:
+    ProgramButtons() {
+        // Screen reads need a window of this process on the display: a small one out of the way.
+        watcher = new wxFrame(nullptr, wxID_ANY, "watcher", wxPoint(1270, 1014), wxSize(8, 8));
+        watcher->Show();
+        fs::copy(DEDU_DEMO_DIR, install.path(), fs::copy_options::recursive);
+        skinFile = (install.path() / "Skin/MirabelQV600_800/skin.ini").string();
+        std::ofstream(profile.file("profile.ini"))
+            << "[InstallUS]\nQuorvanaPath=" << install.path().string() << "\nSkinFullFileName=" << skinFile
+            << "\n";
+    }
+    ~ProgramButtons() override {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        // The pointer stays where the tests leave it: out of the way of later windows.
+        wxUIActionSimulator().MouseMove(1200, 1000);
+        watcher->Destroy();
+        testsupport::waitUntilPumping([this] { return !wxPendingDelete.Member(watcher); });
+    }
+
+    // Starts the program and waits until its frame shows the ALBUM button at its place.
+    void start() {
+        pid = ::fork();
+        if (pid == 0) {
+            fs::current_path(work.path());
+            ::setenv("DEDU_CONFIG_HOME", profile.path().c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+            ::setenv("DEDU_NO_DIALOGS", "1", 1);
+            ::execl(DEDU_PROGRAM, DEDU_PROGRAM, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_TRUE(testsupport::waitUntilPumping([this] { return showsButton("BUTTON_ALBUM", 3); },
+                                                  std::chrono::seconds(60)))
+            << "the frame never showed its ALBUM button";
+    }
+
+    // The button's rectangle on the screen (the frame stands at the screen's top-left corner).
+    wxRect buttonRect(const std::string& name) const {
+        for (const SkinButtonSpec& spec : skin::readButtonList(IniFile(skinFile), "Main")) {
+            if (spec.name == name) {
+                return wxRect(spec.x, spec.y, spec.w, spec.h);
+            }
+        }
+        ADD_FAILURE() << name;
+        return {};
+    }
+    // Whether the screen shows the button's state picture (1 normal, 3 selected) at its middle.
+    bool showsButton(const std::string& name, int state) const {
+        const wxRect rect = buttonRect(name);
+        const std::string base = name.substr(name.find('_') + 1);
+        wxImage picture;
+        if (!picture.LoadFile(skin::folderOf(skinFile) + base + "_" + std::to_string(state) + ".bmp",
+                              wxBITMAP_TYPE_BMP)) {
+            return false;
+        }
+        const wxPoint middle(rect.width / 2, rect.height / 2 + 8);
+        wxScreenDC screen;
+        wxColour shown;
+        screen.GetPixel(rect.x + middle.x, rect.y + middle.y, &shown);
+        return shown == wxColour(picture.GetRed(middle.x, middle.y), picture.GetGreen(middle.x, middle.y),
+                                 picture.GetBlue(middle.x, middle.y));
+    }
+    void click(const wxPoint& at) {
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(at);
+        testsupport::waitUntilPumping([&] { return ::wxGetMousePosition() == at; });
+        simulator.MouseClick();
+    }
+    void clickButton(const std::string& name) {
+        const wxRect rect = buttonRect(name);
+        click(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    }
+    // The program's exit code once it has ended, or -1.
+    int exitCode(std::chrono::seconds limit) {
+        int status = -1;
+        if (!testsupport::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
+            return -1;
+        }
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    testsupport::TempDir install;
+    testsupport::TempDir profile;
+    testsupport::TempDir runtime;
+    testsupport::TempDir work;
+    std::string skinFile;
+    pid_t pid {-1};
+    wxFrame* watcher {nullptr};
+};
+
+TEST_F(ProgramButtons, ExitEndsTheProgramWithCodeZero) {
+    start();
+    clickButton("BUTTON_EXIT");
+    EXPECT_EQ(exitCode(std::chrono::seconds(30)), 0);
+}
+
+TEST_F(ProgramButtons, AltF4EndsTheProgram) {
+    start();
+    // A press on the frame's own surface gives it the keyboard.
+    click(wxPoint(400, 590));
+    wxUIActionSimulator simulator;
+    simulator.KeyDown(WXK_F4, wxMOD_ALT);
+    simulator.KeyUp(WXK_F4, wxMOD_ALT);
+    EXPECT_EQ(exitCode(std::chrono::seconds(30)), 0);
+}
+
+TEST_F(ProgramButtons, AModuleButtonIsSelectedOncePressed) {
+    start();
+    ASSERT_TRUE(showsButton("BUTTON_SITE", 1));
+    clickButton("BUTTON_SITE");
+    EXPECT_TRUE(testsupport::waitUntilPumping([this] { return showsButton("BUTTON_SITE", 3); },
+                                              std::chrono::seconds(10)));
+    clickButton("BUTTON_ALBUM");
+    EXPECT_TRUE(testsupport::waitUntilPumping([this] { return showsButton("BUTTON_ALBUM", 3); },
+                                              std::chrono::seconds(10)));
+}
+
+} // namespace

@@ -23,6 +23,7 @@
 #include <wx/dialog.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>

@@ -354,11 +354,9 @@ void CQuorvanaApp::watchFirstPaint() {
 }
 
 void CQuorvanaApp::bindCommands() {
-    wxAcceleratorEntry entries[] = {
-        wxAcceleratorEntry(wxACCEL_ALT, WXK_F4, commandExit),
-        wxAcceleratorEntry(wxACCEL_CTRL, 'G', commandStartGame),
-    };
-    m_frame->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+    // The frame carries its own accelerator table; Alt+F4 and Ctrl+G are the application's.
+    m_frame->setExitProgram([this](int code) { endWith(code); });
+    m_frame->setClientFlag(m_startup != nullptr && m_startup->clientFlag());
     m_frame->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { endWith(0); }, commandExit);
     m_frame->Bind(

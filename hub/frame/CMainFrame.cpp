@@ -1,6 +1,8 @@
 #include "hub/frame/CMainFrame.h"
 
 #include "hub/app/HubText.h"
+#include "hub/frame/FrameCommandIds.h"
+#include "hub/frame/HandlerEdge.h"
 #include "hub/frame/SkinButton.h"
 #include "hub/frame/SkinFile.h"
 #include "hub/frame/SkinPicture.h"
@@ -13,6 +15,7 @@
 #include "core/settings/Log.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/audio/MediaPlayer.h"
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
@@ -48,7 +51,8 @@ CMainFrame* CMainFrame::running() {
 CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* modules)
     : wxFrame(parent, wxID_ANY, "The Dedu", wxDefaultPosition, wxDefaultSize,
               wxBORDER_NONE | wxFRAME_SHAPED | wxMINIMIZE_BOX | wxCLIP_CHILDREN),
-      m_context(std::move(context)), m_modules(modules != nullptr ? modules : &ModuleRegistry::instance()) {
+      m_context(std::move(context)), m_modules(modules != nullptr ? modules : &ModuleRegistry::instance()),
+      m_desktopTimer(this, frame_command::desktopTimer) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CMainFrame::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CMainFrame::onLeftDown, this);
@@ -57,6 +61,10 @@ CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* 
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMainFrame::onCaptureLost, this);
     // The skin places every child itself: no layout on resizing.
     Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
+    if (isFile(pressSoundFile)) {
+        m_pressSound = pressSoundFile;
+    }
+    bindCommands();
     runningFrame() = this;
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive()) {
@@ -68,6 +76,10 @@ CMainFrame::CMainFrame(ModuleContext context, wxWindow* parent, ModuleRegistry* 
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_desktopOn) {
+        atHandlerEdge([this] { setDesktopMode(false); });
+    }
+    m_desktopTimer.Stop();
     if (HasCapture()) {
         ReleaseMouse();
     }
@@ -319,10 +331,11 @@ void CMainFrame::PressButton(int listPosition) {
     if (m_exitOnly && name != exitButton) {
         return;
     }
-    if (GlobalControl* root = m_context.root) {
+    // Reached from the button's own mouse handler: nothing may unwind through the toolkit.
+    atHandlerEdge([&] {
         ButtonPressedEv pressed(name);
-        root->execEvent(pressed);
-    }
+        sendToRoot(pressed);
+    });
 }
 
 void CMainFrame::onButtonHover(const std::string& /*name*/, int /*x*/, int /*y*/) {}

@@ -2,6 +2,8 @@
 // The hub's one top-level window: borderless, shaped by the skin's mask picture, painted with
 // the skin's background and the collection count, holding the skin buttons and the active module.
 
+#include "hub/frame/DesktopBinding.h"
+#include "hub/frame/ExchangeCommandRules.h"
 #include "hub/frame/PointerDrag.h"
 #include "hub/frame/SkinButtonHost.h"
 #include "hub/modules/Activity.h"
@@ -12,6 +14,7 @@
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/region.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -19,11 +22,17 @@
 #include <vector>
 
 class CTreeViewDedu;
+class Event;
+class GUIEventTarget;
 class ModuleRegistry;
 class SkinButton;
+class wxDialog;
 
 namespace platform::gfx {
 class Image;
+}
+namespace platform::audio {
+class MediaPlayer;
 }
 
 class CMainFrame : public wxFrame, public SkinButtonHost {
@@ -39,6 +48,17 @@ public:
     static constexpr const char* regionFromPictureFailed = "Resimden Region Oluşturulamadı";
     static constexpr const char* regionRefused = "Region Oluşturulamadı";
     static constexpr const char* regionErrorCaption = "Hata";
+    static constexpr const char* pressSoundFile = "Press_Button.wav";
+    static constexpr const char* preferencesItem = "&Preferences...";
+    static constexpr int optionsTemplate = 146;
+    static constexpr int hebrewOptionsTemplate = 166;
+    static constexpr const char* noDialogText = "Dialog box could not be created!";
+    static constexpr const char* toggleButton = "BUTTON_TOGGLE";
+    static constexpr const char* tileButton = "BUTTON_TILE";
+    static constexpr const char* arenaLobbyModule = "WubNovaWar";
+
+    // Makes the options dialog of a template for the frame; null when it cannot be made.
+    using OptionsDialogMaker = std::function<std::unique_ptr<wxDialog>(wxWindow& parent, int templateId)>;
 
     // Creates the window (not shown), loads the context's starter module and skin. Every module
     // the frame makes gets the same context. Errors on the way are logged and shown in a message
@@ -59,6 +79,38 @@ public:
     void toggleViewBackground();
     // The options dialog (command 32795).
     void showOptions();
+    // The program's options dialog, until which showOptions says no dialog could be made.
+    static void setOptionsDialogMaker(OptionsDialogMaker maker);
+
+    // The reply to the single-instance query: 303 to a start of the agent alone (101), else
+    // the registered "are you me" number.
+    static int onAreYouMe(int query);
+
+    // Commands that end in an event to the root.
+    void startDemoScript();
+    void requestDownload();
+    void requestDesktop();
+    void toggleConnection();
+    void offerSelected();
+    void makeDeal();
+    // The exchange state of the GUI event target; all clear without one.
+    ExchangeState exchangeState() const;
+    bool commandEnabled(int commandId) const;
+    bool commandChecked(int commandId) const;
+
+    // Desktop mode: the switch to it waits for timer 1; it is on only with an available binding.
+    void setDesktopMode(bool on);
+    bool desktopPending() const { return m_desktopPending; }
+    bool desktopOn() const { return m_desktopOn; }
+    DesktopBinding& desktopBinding() { return m_desktopBinding; }
+    bool viewBackground() const { return m_viewBackground; }
+    // "Press_Button.wav" when it was in the working folder at construction, else empty.
+    const std::string& pressSound() const { return m_pressSound; }
+
+    // How BUTTON_EXIT ends the program; without one the toolkit's main loop is left.
+    void setExitProgram(std::function<void(int code)> exitProgram) { m_exitProgram = std::move(exitProgram); }
+    // The application's client flag, which a connection carries.
+    void setClientFlag(bool client) { m_clientFlag = client; }
 
     // Loads the layout prefix ("Main" or "Toggle") of the skin file: picture, shape, report
     // area, frame buttons, then (when activate) the module's buttons and client area.
@@ -123,6 +175,22 @@ public:
 
 private:
     void runCreation();
+    void bindCommands();
+    // Binds a menu command whose handler runs at the handler edge.
+    void bindCommand(int commandId, void (CMainFrame::*command)());
+    void onRightDown(wxMouseEvent& event);
+    void onDesktopTimer(wxTimerEvent& event);
+    void firstButtonPass(const std::string& name, bool& skipSecondPass);
+    void secondButtonPass(const std::string& name);
+    void switchModule(const std::string& buttonName, const std::string& moduleName, bool selectButton);
+    void toggleTreeLayout();
+    void playPressSound();
+    void showHelpPage();
+    // The GUI event target when it is the program's own (a test may put another target there).
+    GUIEventTarget* guiTarget() const;
+    void sendToRoot(Event& event);
+    std::string profileString(const std::string& section, const std::string& key,
+                              const std::string& otherwise) const;
     void onPaint(wxPaintEvent& event);
     void drawReport(wxDC& dc);
     void takeKeyboard();
@@ -155,4 +223,13 @@ private:
     ModuleRegistry* m_modules {nullptr};
     std::function<int()> m_collectionCounter;
     bool m_childMaximised {false};
+    std::string m_pressSound;
+    std::unique_ptr<platform::audio::MediaPlayer> m_pressPlayer;
+    bool m_viewBackground {false};
+    bool m_desktopPending {false};
+    bool m_desktopOn {false};
+    DesktopBinding m_desktopBinding;
+    wxTimer m_desktopTimer;
+    std::function<void(int)> m_exitProgram;
+    bool m_clientFlag {true};
 };

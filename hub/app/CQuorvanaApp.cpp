@@ -190,7 +190,7 @@ ViewerContext CQuorvanaApp::viewerContext(GlobalControl& root) {
         return display;
     };
     context.activeModule = [this] { return m_frame != nullptr ? m_frame->activeModule() : nullptr; };
-    context.viewBackground = [] { return false; };
+    context.viewBackground = [this] { return m_frame != nullptr && m_frame->viewBackground(); };
     return context;
 }
 

@@ -9,8 +9,6 @@
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcscreen.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
@@ -20,6 +18,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,12 +27,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A pixel of the X screen, read from the server itself: the toolkit's screen reads do not see
+// the windows of other programs reliably.
+wxColour rootPixel(int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return {};
+    }
+    wxColour colour;
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap)) {
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        colour = wxColour(static_cast<unsigned char>((pixel >> 16) & 0xFF),
+                          static_cast<unsigned char>((pixel >> 8) & 0xFF), static_cast<unsigned char>(pixel & 0xFF));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return colour;
+}
+
 class ProgramButtons : public ::testing::Test {
 protected:
     ProgramButtons() {
-        // Screen reads need a window of this process on the display: a small one out of the way.
-        watcher = new wxFrame(nullptr, wxID_ANY, "watcher", wxPoint(1270, 1014), wxSize(8, 8));
-        watcher->Show();
         fs::copy(DEDU_DEMO_DIR, install.path(), fs::copy_options::recursive);
         skinFile = (install.path() / "Skin/MirabelQV600_800/skin.ini").string();
         std::ofstream(profile.file("profile.ini"))
@@ -46,8 +61,6 @@ protected:
         }
         // The pointer stays where the tests leave it: out of the way of later windows.
         wxUIActionSimulator().MouseMove(1200, 1000);
-        watcher->Destroy();
-        testsupport::waitUntilPumping([this] { return !wxPendingDelete.Member(watcher); });
     }
 
     // Starts the program and waits until its frame shows the ALBUM button at its place.
@@ -86,10 +99,7 @@ protected:
             return false;
         }
         const wxPoint middle(rect.width / 2, rect.height / 2 + 8);
-        wxScreenDC screen;
-        wxColour shown;
-        screen.GetPixel(rect.x + middle.x, rect.y + middle.y, &shown);
-        return shown == wxColour(picture.GetRed(middle.x, middle.y), picture.GetGreen(middle.x, middle.y),
+        return rootPixel(rect.x + middle.x, rect.y + middle.y) == wxColour(picture.GetRed(middle.x, middle.y), picture.GetGreen(middle.x, middle.y),
                                  picture.GetBlue(middle.x, middle.y));
     }
     void click(const wxPoint& at) {
@@ -118,7 +128,6 @@ protected:
     testsupport::TempDir work;
     std::string skinFile;
     pid_t pid {-1};
-    wxFrame* watcher {nullptr};
 };
 
 TEST_F(ProgramButtons, ExitEndsTheProgramWithCodeZero) {

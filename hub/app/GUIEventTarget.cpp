@@ -1,5 +1,7 @@
 #include "hub/app/GUIEventTarget.h"
 
+#include "hub/app/CQuorvanaApp.h"
+#include "hub/app/DeviceGuidBytes.h"
 #include "hub/app/MainFrameButtons.h"
 #include "hub/app/ReceivedPackage.h"
 #include "hub/dialogs/AgentOptionsDialog.h"
@@ -65,7 +67,10 @@ GUIEventTarget::GUIEventTarget(EventTarget* parent, ViewerContext viewers,
                                std::function<std::string()> skinFile)
     : EventTarget(parent, "GUIEventTarget"), m_viewers(std::move(viewers), std::move(skinFile)),
       m_pages(HtmlCtrl::webKitPages()), m_runModal([](wxDialog& dialog) { return dialog.ShowModal(); }),
-      m_ready(isAppReady) {
+      m_ready(isAppReady), m_display([]() -> DisplaySetup* {
+          const auto* app = dynamic_cast<const CQuorvanaApp*>(wxApp::GetInstance());
+          return app != nullptr && app->startup() != nullptr ? app->startup()->display() : nullptr;
+      }) {
     m_colorModel = profileString("ColorModel", ".") == "MONO" ? 1 : 2;
 }
 
@@ -418,9 +423,10 @@ void GUIEventTarget::onOpenAgentEv(OpenAgentEv& event) {
         return;
     }
     if (equalsIgnoringCase(wub->getLocation(), "s")) {
-        // On the server: the box instead of the agent, and nothing for the agent manager to use.
+        // On the server: the box instead of the agent. The character stays in the event (an
+        // empty one would make Wubker take the first character instead) with nothing filled
+        // in; the agent manager skips a character whose location is "s".
         SkinMessageBox::show(text("WUBLocked"), "");
-        event.wub = nullptr;
         return;
     }
     if (ChildFrameHost* host = m_viewers.host()) {
@@ -536,7 +542,12 @@ void GUIEventTarget::onLoadGameEv(LoadGameEv& event) {
     if (CMainFrame* frame = CMainFrame::running()) {
         frame->setExitOnly(!event.exitOnly);
     }
-    // Handing the display over to the game (its device choice) comes with the arena game.
+    // The game's window takes the display over with the devices the hub chose.
+    if (DisplaySetup* display = m_display ? m_display() : nullptr) {
+        display->releaseDirectDraw();
+        event.hardwareDevice = deviceGuidBytes(display->hardwareDevice());
+        event.softwareDevice = deviceGuidBytes(display->softwareDevice());
+    }
     std::string player = profileString("User_id", "");
     if (player.empty()) {
         player = text("PlayerName");
@@ -551,6 +562,9 @@ void GUIEventTarget::onLoadGameEv(LoadGameEv& event) {
 void GUIEventTarget::onExitGameEv() {
     if (CMainFrame* frame = CMainFrame::running()) {
         frame->setExitOnly(false);
+    }
+    if (DisplaySetup* display = m_display ? m_display() : nullptr) {
+        display->reinitDirectDraw();
     }
 }
 

@@ -21,6 +21,7 @@ class AllocWUBEv;
 class CMainFrame;
 class CTreeViewDedu;
 class CheckSeriesCompleteEv;
+class DisplaySetup;
 class CreateButtonsEv;
 class ErrorEv;
 class ExchangeDeduEv;
@@ -67,6 +68,8 @@ public:
     void setPageWindows(HtmlCtrl::PageWindowFactory pages) { m_pages = std::move(pages); }
     void setModalRunner(std::function<int(wxDialog&)> run) { m_runModal = std::move(run); }
     void setReadiness(std::function<bool()> ready) { m_ready = std::move(ready); }
+    // The display set-up a game takes over (the application's by default; none in tests).
+    void setDisplay(std::function<DisplaySetup*()> display) { m_display = std::move(display); }
 
     void onErrorEv(const ErrorEv& event);
     void onAddWUBEv(AddWUBEv& event);
@@ -122,4 +125,5 @@ private:
     HtmlCtrl::PageWindowFactory m_pages;
     std::function<int(wxDialog&)> m_runModal;
     std::function<bool()> m_ready;
+    std::function<DisplaySetup*()> m_display;
 };

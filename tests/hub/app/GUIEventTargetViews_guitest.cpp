@@ -7,7 +7,9 @@
 #include "hub/views/CQuorvanaView.h"
 #include "hub/views/ChildFrameHost.h"
 
+#include "core/catalogue/Series.h"
 #include "core/catalogue/Wub.h"
+#include "core/catalogue/Wubker.h"
 #include "core/events/MultiplayerClientEvents.h"
 #include "core/settings/Log.h"
 #include "engine/Light.h"
@@ -253,6 +255,48 @@ TEST_F(GuiTargetViews, LocationAndSelectionReachTheTree) {
     EXPECT_EQ(frame->treeView()->tree().currentItem(), frame->treeView()->firstWubItem());
     send(SelectTreeItemEv(0));
     EXPECT_EQ(frame->treeView()->tree().currentItem(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace gui_target_test;
+
+class GuiTargetSeries : public GuiTargetTest {
+protected:
+    GuiTargetSeries() : GuiTargetTest(DEDU_DEMO_DIR) {}
+};
+
+TEST_F(GuiTargetSeries, ASeriesThatBecomesCompleteShowsItsPageOnce) {
+    // A package brings the only character of a new series, whose page lies in the installation.
+    std::ofstream(install.path() / "Forest Folk.html") << "<html>Forest Folk</html>";
+    const fs::path received = install.path() / "enAcorn.wbp";
+    fs::copy_file(install.path() / "Packages/Acorn-1.wbp", received);
+    send(RemoteExchangeDeduEv(received.string()));
+    Series* forest = nullptr;
+    const Wubker& catalogue = *root->wubker();
+    for (int s = 0; s < catalogue.getSeriesCount(); ++s) {
+        if (catalogue.getSeries(s)->getName() == "Forest Folk") {
+            forest = catalogue.getSeries(s);
+        }
+    }
+    ASSERT_NE(forest, nullptr);
+    ASSERT_TRUE(forest->isComplete());
+    ASSERT_FALSE(forest->isMarkedComplete());
+
+    std::vector<std::pair<int, std::string>> shown;
+    gui().setModalRunner([&](wxDialog& dialog) {
+        auto& page = dynamic_cast<HtmlDialog&>(dialog);
+        shown.emplace_back(page.dialogTemplate().id, page.address());
+        return static_cast<int>(wxID_OK);
+    });
+    send(CheckSeriesCompleteEv(forest));
+    send(CheckSeriesCompleteEv(forest));
+    ASSERT_EQ(shown.size(), 1U) << "the complete mark stops a second showing";
+    EXPECT_EQ(shown[0].first, resources::seriesCompleteTemplate);
+    EXPECT_EQ(fs::path(shown[0].second), install.path() / "Forest Folk.html");
+    EXPECT_TRUE(forest->isMarkedComplete());
 }
 
 } // namespace

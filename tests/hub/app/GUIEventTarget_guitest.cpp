@@ -149,3 +149,41 @@ TEST_F(GuiTargetExchange, APickGoesWithItsCharacterOrItsTree) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace gui_target_test;
+
+class GuiTargetDeal : public GuiTargetTest {
+protected:
+    GuiTargetDeal() : GuiTargetTest(DEDU_DEMO_DIR) {}
+};
+
+TEST_F(GuiTargetDeal, TheOfferedCharacterLeavesTheTreeAndTheOfferEnds) {
+    Wub& wub = pickFirst();
+    const std::string id = wub.getId();
+    send(ConnectEv());
+    OfferWubEv offer;
+    send(offer);
+    send(RemoteOfferedEv("Comet", "301"));
+    ASSERT_TRUE(gui().offering());
+
+    ExchangeDeduEv deal(&wub, "partner");
+    send(deal);
+    EXPECT_FALSE(gui().offering());
+    EXPECT_FALSE(gui().partnerOffered());
+    EXPECT_EQ(gui().offeredWub(), nullptr);
+    EXPECT_FALSE(gui().picked()) << "the pick went with the character";
+    EXPECT_TRUE(gui().connected()) << "the partner stays connected";
+    TreeItem* left = itemOf(id);
+    EXPECT_TRUE(left == nullptr ||
+                left->image() == frame->treeView()->imageIndexOf(CTreeViewDedu::missingWub))
+        << "the tree drops the character, or shows its type missing when it was the last";
+
+    // A later offer has nothing to offer.
+    OfferWubEv again;
+    send(again);
+    EXPECT_FALSE(gui().offering());
+}
+
+} // namespace

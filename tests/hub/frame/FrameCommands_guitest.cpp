@@ -158,7 +158,8 @@ protected:
         const Dib dib = bitmapToDib(picture);
         EXPECT_EQ(saveDibFile(&dib, (skin / "Main.bmp").string()), 0);
         testsupport::writeFile(skin / "skin.ini",
-                               "[SCREEN]\nMain=Main.bmp\nMask=Main.bmp\n[Main_BUTTONINFO]\n" + frameButtons);
+                               "[SCREEN]\nMain=Main.bmp\nMask=Main.bmp\nJPG2BMP=1.0\n[Main_BUTTONINFO]\n" +
+                                   frameButtons);
         testsupport::writeFile(skin / "Album" / "Album.ini", "");
         return (skin / "skin.ini").string();
     }

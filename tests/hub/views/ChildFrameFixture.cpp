@@ -61,8 +61,8 @@ ChildFrameFixture::ChildFrameFixture(bool withRestoreButton) {
     const std::string buttons = withRestoreButton
                                     ? "1=BUTTON_EXIT,10,10,30,30,Exit\n2=BUTTON_RESTORE,50,10,30,30,R\n"
                                     : "1=BUTTON_EXIT,10,10,30,30,Exit\n";
-    testsupport::writeFile(m_skinFile,
-                           "[SCREEN]\nMain=Main.bmp\nMask=Mask.bmp\nJPG2BMP=1.0\n[Main_BUTTONINFO]\n" + buttons);
+    testsupport::writeFile(
+        m_skinFile, "[SCREEN]\nMain=Main.bmp\nMask=Mask.bmp\nJPG2BMP=1.0\n[Main_BUTTONINFO]\n" + buttons);
     ModuleContext context;
     context.skinFile = m_skinFile;
     m_main = new CMainFrame(context, nullptr, &m_modules);

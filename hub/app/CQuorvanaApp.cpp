@@ -351,6 +351,8 @@ void CQuorvanaApp::watchFirstPaint() {
             endWith(0);
         });
     });
+    // The frame has painted already when start-up waited for the splash music: paint it again.
+    m_frame->Refresh();
 }
 
 void CQuorvanaApp::bindCommands() {

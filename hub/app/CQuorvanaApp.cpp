@@ -71,6 +71,12 @@ bool CQuorvanaApp::OnInit() {
     hooks.showSplash = [this](GlobalControl& root) { showSplash(root); };
     hooks.closeSplash = [this] { closeSplash(); };
     hooks.createMainFrame = [this](GlobalControl& root) { return createMainFrame(root); };
+    hooks.showMainFrame = [this] {
+        if (m_frame != nullptr) {
+            m_frame->Show();
+            m_frame->Raise();
+        }
+    };
     hooks.startVerifiedProgram = [](const std::string& path) {
         if (!platform::verifySignature(path)) {
             return false;
@@ -237,8 +243,6 @@ bool CQuorvanaApp::createMainFrame(GlobalControl& root) {
     m_frame->Move(0, 0);
     bindCommands();
     SetTopWindow(m_frame);
-    m_frame->Show();
-    m_frame->Raise();
     return true;
 }
 

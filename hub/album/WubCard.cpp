@@ -102,9 +102,12 @@ void WubCard::showCard(const std::string& pictureFile, const std::string& name, 
         return;
     }
     m_pictureButton->loadFile(m_pictureFile);
-    // Placed as it is shown, not from its own paint.
-    SetSize(m_look.position.x, m_look.position.y, m_look.size.GetWidth(), m_look.size.GetHeight());
+    // Placed as it is shown, not from its own paint; once more when shown, as GTK gives a window
+    // that is not yet shown the size it had before.
+    const wxRect place(m_look.position, m_look.size);
+    SetSize(place);
     ShowWithoutActivating();
+    SetSize(place);
     Refresh();
     m_visible = true;
 }
@@ -137,6 +140,10 @@ void WubCard::onCancel() {
 
 void WubCard::onPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    paintCard(dc);
+}
+
+void WubCard::paintCard(wxDC& dc) const {
     dc.SetBackground(wxBrush(m_look.background));
     dc.Clear();
     if (hasBitmap()) {

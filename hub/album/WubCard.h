@@ -46,6 +46,9 @@ public:
     // Null until the window is set up.
     WubCardPicture* pictureButton() const { return m_pictureButton; }
 
+    // What a paint draws: the skin, then the name, shield, weapon and time fields.
+    void paintCard(wxDC& dc) const;
+
     // The card never keeps the program running on its own.
     bool ShouldPreventAppExit() const override { return false; }
 

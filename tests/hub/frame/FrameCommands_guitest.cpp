@@ -1,6 +1,8 @@
 // The main frame's commands and button actions on a display: the tree layout switch, module
 // switches, the help page, the exchange commands, the options dialog, the accelerator keys with
 // the desktop request, and errors stopped at the handler's edge.
+#include "hub/frame/FrameFixture.h"
+
 #include "hub/frame/CMainFrame.h"
 #include "hub/frame/FrameCommandIds.h"
 #include "hub/frame/SkinButton.h"
@@ -36,45 +38,11 @@ namespace fs = std::filesystem;
 
 using testsupport::waitUntilPumping;
 
-// Stands in for the GUI event target: creates module buttons, hands pressed buttons and the
-// desktop request back to the frame as the real one does, and notes every event it sees.
-class GuiTargetDouble : public EventTarget {
-public:
-    explicit GuiTargetDouble(EventTarget* parent) : EventTarget(parent, "GUIEventTarget") {}
+using frametest::TestModule;
 
-    void execEvent(Event& event) override {
-        EventTarget::execEvent(event);
-        ids.push_back(event.getId());
-        if (event.getId() == CreateButtonsEv::id && frame != nullptr) {
-            auto& create = static_cast<CreateButtonsEv&>(event);
-            for (SkinButton* button :
-                 frame->createButtons(create.layoutPrefix, create.settingsFile, create.restore != 0)) {
-                create.buttons.push_back(button);
-            }
-        } else if (event.getId() == LoadModuleEv::id) {
-            loaded.push_back(static_cast<LoadModuleEv&>(event).moduleName);
-        } else if (event.getId() == ButtonPressedEv::id && frame != nullptr) {
-            frame->handleButton(static_cast<ButtonPressedEv&>(event).buttonName);
-        } else if (event.getId() == DesktopEv::id && frame != nullptr) {
-            frame->toggleDesktop();
-        } else if (event.getId() == NavigateToSiteEv::id) {
-            urls.push_back(static_cast<NavigateToSiteEv&>(event).url);
-        } else if (event.getId() == ConnectEv::id) {
-            const auto& connect = static_cast<ConnectEv&>(event);
-            connectedTo = connect.address;
-            clientFlag = connect.clientFlag;
-        } else if (event.getId() == ExchangeDeduEv::id) {
-            dealAddress = static_cast<ExchangeDeduEv&>(event).address;
-        } else if (event.getId() == DownloadDeduEv::id) {
-            fromServer = static_cast<DownloadDeduEv&>(event).fromServer;
-        }
-    }
-
-    int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
-
-    CMainFrame* frame {nullptr};
-    std::vector<int> ids;
-    std::vector<std::string> loaded;
+// What the commands send, as the GUI event target would see it; pressed buttons and the desktop
+// request go back to the frame as the real target hands them.
+struct Sent {
     std::vector<std::string> urls;
     std::string connectedTo;
     int clientFlag {-1};
@@ -82,63 +50,34 @@ public:
     bool fromServer {false};
 };
 
-class TestModule : public Activity {
-public:
-    TestModule(const ModuleContext& context, std::string name) : Activity(context) {
-        m_moduleName = std::move(name);
-        ++made;
-    }
-    void createButtons(const std::string& prefix, const std::string& settingsFile, bool restore) override {
-        sendCreateButtons(prefix, settingsFile, restore);
-    }
-    static inline int made = 0;
-};
-
-GuiTargetDouble* guiDouble = nullptr;
-
-class FrameCommandsTest : public ::testing::Test {
+class FrameCommandsTest : public frametest::FrameFixture {
 protected:
-    FrameCommandsTest() {
-        setenv("DEDU_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        GlobalControlComponents components;
-        components.guiEventTarget = [](GlobalControl& root) {
-            auto target = std::make_unique<GuiTargetDouble>(&root);
-            guiDouble = target.get();
-            return target;
+    FrameCommandsTest() : FrameFixture({"Album", "WubNovaWar"}) {
+        guiDouble->also = [this](Event& event) {
+            if (event.getId() == ButtonPressedEv::id && frame != nullptr) {
+                frame->handleButton(static_cast<ButtonPressedEv&>(event).buttonName);
+            } else if (event.getId() == DesktopEv::id && frame != nullptr) {
+                frame->toggleDesktop();
+            } else if (event.getId() == NavigateToSiteEv::id) {
+                sent.urls.push_back(static_cast<NavigateToSiteEv&>(event).url);
+            } else if (event.getId() == ConnectEv::id) {
+                const auto& connect = static_cast<ConnectEv&>(event);
+                sent.connectedTo = connect.address;
+                sent.clientFlag = connect.clientFlag;
+            } else if (event.getId() == ExchangeDeduEv::id) {
+                sent.dealAddress = static_cast<ExchangeDeduEv&>(event).address;
+            } else if (event.getId() == DownloadDeduEv::id) {
+                sent.fromServer = static_cast<DownloadDeduEv&>(event).fromServer;
+            }
         };
-        root = std::make_unique<GlobalControl>(nullptr, components);
-        for (const char* name : {"Album", "WubNovaWar"}) {
-            modules.add(name, [name](const ModuleContext& context) {
-                return std::make_unique<TestModule>(context, name);
-            });
-        }
     }
-    ~FrameCommandsTest() override {
-        CMainFrame::setOptionsDialogMaker(nullptr);
-        if (frame != nullptr) {
-            frame->Destroy();
-            EXPECT_TRUE(waitUntilPumping([this] { return !wxPendingDelete.Member(frame); }));
-        }
-        root.reset();
-        guiDouble = nullptr;
-    }
+    ~FrameCommandsTest() override { CMainFrame::setOptionsDialogMaker(nullptr); }
 
     CMainFrame& makeFrame(const std::string& skinFile) {
-        root->writeProfileString("InstallUS", "SkinFullFileName", skinFile);
-        frame = new CMainFrame(ModuleContext::fromRoot(*root), nullptr, &modules);
-        guiDouble->frame = frame;
-        // The buttons of the module came before the frame was known to the double.
-        frame->activateModuleSkin("Main", false);
+        CMainFrame& made = FrameFixture::makeFrame(skinFile);
         guiDouble->ids.clear();
         guiDouble->loaded.clear();
-        return *frame;
-    }
-
-    std::string copyDemoSkin() {
-        const fs::path to = dir.path() / "Skin" / "MirabelQV600_800";
-        fs::create_directories(to.parent_path());
-        fs::copy(fs::path(DEDU_DEMO_SKIN) / "MirabelQV600_800", to, fs::copy_options::recursive);
-        return (to / "skin.ini").string();
+        return made;
     }
 
     std::string albumSettings() const {
@@ -164,11 +103,7 @@ protected:
         return (skin / "skin.ini").string();
     }
 
-    testsupport::TempDir dir;
-    testsupport::MessageBoxAnswers answers {platform::MessageBoxResult::Ok};
-    std::unique_ptr<GlobalControl> root;
-    ModuleRegistry modules;
-    CMainFrame* frame {nullptr};
+    Sent sent;
 };
 
 TEST_F(FrameCommandsTest, ToggleTwiceComesBackToTheMainLayoutWithItsTree) {
@@ -245,21 +180,20 @@ TEST_F(FrameCommandsTest, AboutOpensTheHelpPageWithTheEncodedUserId) {
     root->writeProfileString("InstallUS", "homeSiteUrl", "http://127.0.0.1:8080/");
     root->writeProfileString("InstallUS", "User_id", "bob&x=1 ü");
     main.handleButton("BUTTON_ABOUT");
-    EXPECT_EQ(guiDouble->urls, (std::vector<std::string> {
-                                   "http://127.0.0.1:8080/\\QV_SITE//Help.htm?u_id=bob%26x%3D1%20%C3%BC"}));
+    EXPECT_EQ(sent.urls, (std::vector<std::string> {
+                             "http://127.0.0.1:8080/\\QV_SITE//Help.htm?u_id=bob%26x%3D1%20%C3%BC"}));
     EXPECT_TRUE(main.isButtonSelected("BUTTON_SITE")) << "the site button's actions run first";
 
     // The module's own help page.
     IniFile(albumSettings()).writeString("Help", "HelpPage", "QV_SITE//AlbumHelp.htm");
     main.setButtonSelected("BUTTON_SITE", false);
     main.handleButton("BUTTON_ABOUT");
-    EXPECT_EQ(guiDouble->urls.back(),
-              "http://127.0.0.1:8080/\\QV_SITE//AlbumHelp.htm?u_id=bob%26x%3D1%20%C3%BC");
+    EXPECT_EQ(sent.urls.back(), "http://127.0.0.1:8080/\\QV_SITE//AlbumHelp.htm?u_id=bob%26x%3D1%20%C3%BC");
 
     // With the helper agent the agent answers instead.
     root->writeProfileString("InstallUS", "UseHelperAgent", "1");
     main.handleButton("BUTTON_ABOUT");
-    EXPECT_EQ(guiDouble->urls.size(), 2u);
+    EXPECT_EQ(sent.urls.size(), 2u);
     EXPECT_EQ(guiDouble->count(OpenHelperAgentEv::id), 1);
 }
 
@@ -271,15 +205,15 @@ TEST_F(FrameCommandsTest, ExchangeCommandsSendTheirEventsWithTheProfileAddress) 
     EXPECT_FALSE(main.commandEnabled(frame_command::offerSelected));
     EXPECT_FALSE(main.commandEnabled(frame_command::makeDeal));
     main.toggleConnection();
-    EXPECT_EQ(guiDouble->connectedTo, "10.0.0.7");
-    EXPECT_EQ(guiDouble->clientFlag, 0);
+    EXPECT_EQ(sent.connectedTo, "10.0.0.7");
+    EXPECT_EQ(sent.clientFlag, 0);
     main.offerSelected();
     EXPECT_EQ(guiDouble->count(OfferWubEv::id), 1);
     EXPECT_EQ(guiDouble->count(UnOfferWubEv::id), 0);
     main.makeDeal();
-    EXPECT_EQ(guiDouble->dealAddress, "10.0.0.7");
+    EXPECT_EQ(sent.dealAddress, "10.0.0.7");
     main.requestDownload();
-    EXPECT_TRUE(guiDouble->fromServer);
+    EXPECT_TRUE(sent.fromServer);
 }
 
 TEST_F(FrameCommandsTest, OptionsWithoutADialogSayItCouldNotBeCreated) {

@@ -1,4 +1,6 @@
 // The skinned main frame on a display: skin loading, shape, buttons, presses, modules, dragging.
+#include "hub/frame/FrameFixture.h"
+
 #include "hub/frame/CMainFrame.h"
 #include "hub/frame/SkinButton.h"
 #include "hub/modules/ModuleRegistry.h"
@@ -57,86 +59,10 @@ void movePointer(wxUIActionSimulator& simulator, const wxPoint& to) {
     EXPECT_TRUE(waitUntilPumping([&] { return wxGetMousePosition() == to; })) << "the pointer never arrived";
 }
 
-// Stands in for the GUI event target: answers CreateButtonsEv as it will and notes the
-// events the frame sends.
-class GuiTargetDouble : public EventTarget {
-public:
-    explicit GuiTargetDouble(EventTarget* parent) : EventTarget(parent, "GUIEventTarget") {}
+using frametest::TestModule;
 
-    void execEvent(Event& event) override {
-        EventTarget::execEvent(event);
-        if (event.getId() == ButtonPressedEv::id) {
-            pressed.push_back(static_cast<ButtonPressedEv&>(event).buttonName);
-        } else if (event.getId() == LoadModuleEv::id) {
-            loaded.push_back(static_cast<LoadModuleEv&>(event).moduleName);
-        } else if (event.getId() == CreateButtonsEv::id && frame != nullptr) {
-            auto& create = static_cast<CreateButtonsEv&>(event);
-            for (SkinButton* button :
-                 frame->createButtons(create.layoutPrefix, create.settingsFile, create.restore != 0)) {
-                create.buttons.push_back(button);
-            }
-        }
-    }
-
-    CMainFrame* frame {nullptr};
-    std::vector<std::string> pressed;
-    std::vector<std::string> loaded;
-};
-
-class TestModule : public Activity {
-public:
-    TestModule(const ModuleContext& context, std::string name) : Activity(context) {
-        m_moduleName = std::move(name);
-        ++made;
-    }
-    void createButtons(const std::string& prefix, const std::string& settingsFile, bool restore) override {
-        sendCreateButtons(prefix, settingsFile, restore);
-    }
-    static inline int made = 0;
-};
-
-GuiTargetDouble* guiDouble = nullptr;
-
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public frametest::FrameFixture {
 protected:
-    MainFrameTest() {
-        setenv("DEDU_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        GlobalControlComponents components;
-        components.guiEventTarget = [](GlobalControl& root) {
-            auto target = std::make_unique<GuiTargetDouble>(&root);
-            guiDouble = target.get();
-            return target;
-        };
-        root = std::make_unique<GlobalControl>(nullptr, components);
-        modules.add("Album", [](const ModuleContext& context) {
-            return std::make_unique<TestModule>(context, "Album");
-        });
-    }
-    ~MainFrameTest() override {
-        if (frame != nullptr) {
-            frame->Destroy();
-            EXPECT_TRUE(waitUntilPumping([this] { return !wxPendingDelete.Member(frame); }));
-        }
-        root.reset();
-        guiDouble = nullptr;
-    }
-
-    CMainFrame& makeFrame(const std::string& skinFile) {
-        root->writeProfileString("InstallUS", "SkinFullFileName", skinFile);
-        frame = new CMainFrame(ModuleContext::fromRoot(*root), nullptr, &modules);
-        guiDouble->frame = frame;
-        // The buttons of the module came before the frame was known to the double.
-        frame->activateModuleSkin("Main", false);
-        return *frame;
-    }
-
-    std::string copyDemoSkin() {
-        const fs::path to = dir.path() / "Skin" / "MirabelQV600_800";
-        fs::create_directories(to.parent_path());
-        fs::copy(fs::path(DEDU_DEMO_SKIN) / "MirabelQV600_800", to, fs::copy_options::recursive);
-        return (to / "skin.ini").string();
-    }
-
     void writeBmp(const fs::path& path, int w, int h, std::uint32_t argb) {
         platform::gfx::Image image(w, h);
         for (int y = 0; y < h; ++y) {
@@ -175,12 +101,6 @@ protected:
         testsupport::writeFile(skin / "Album" / "Album.ini", "[Main_BUTTONINFO]\n" + albumButtons);
         return (skin / "skin.ini").string();
     }
-
-    testsupport::TempDir dir;
-    testsupport::MessageBoxAnswers answers {platform::MessageBoxResult::Ok};
-    std::unique_ptr<GlobalControl> root;
-    ModuleRegistry modules;
-    CMainFrame* frame {nullptr};
 };
 
 TEST_F(MainFrameTest, DemoSkinMakesAShapedFrameWhoseButtonsReportPresses) {

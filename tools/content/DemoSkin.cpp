@@ -347,7 +347,7 @@ void writeModule(const Scale& sc, const fs::path& skinFolder, const std::string&
         ini << "Main_CORD=" << inset << "\nToggle_CORD=" << wide << "\n";
         // The entrance's line under the clouds, above the friends on the hill, in the plum of
         // the frame's outlines; the series icon follows it.
-        ini << "\n[OpenTitles]\nSerieshPercent1000=8000\nWubNumberyPercent1000=44000\nFontName=Arial\n"
+        ini << "\n[OpenTitles]\nSerieshPercent1000=6000\nWubNumberyPercent1000=44000\nFontName=Arial\n"
                "SeriescolorR=84\nSeriescolorG=28\nSeriescolorB=78\nSeriesIcon=SeriesIcon.bmp\n";
     } else if (name == "Demo") {
         ini << "TOGGLE_CORD=" << wide << "\n";

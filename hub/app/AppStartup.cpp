@@ -131,6 +131,9 @@ void AppStartup::runSteps() {
         if (m_hooks.closeSplash) {
             m_hooks.closeSplash();
         }
+        if (m_hooks.showMainFrame) {
+            m_hooks.showMainFrame();
+        }
     }
     m_ready = true;
 }

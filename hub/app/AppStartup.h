@@ -32,6 +32,8 @@ public:
         std::function<void()> closeSplash;
         // Creates and shows the main frame; false when its window could not be made.
         std::function<bool(GlobalControl&)> createMainFrame;
+        // Shows the frame made by createMainFrame, once the splash has closed.
+        std::function<void()> showMainFrame;
         std::function<void()> destroyMainFrame;
         // Starts a program that is allowed to run (verified); used for "Patcher.exe".
         std::function<bool(const std::string&)> startVerifiedProgram;

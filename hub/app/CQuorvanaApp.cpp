@@ -73,6 +73,12 @@ bool CQuorvanaApp::OnInit() {
     hooks.showSplash = [this](GlobalControl& root) { showSplash(root); };
     hooks.closeSplash = [this] { closeSplash(); };
     hooks.createMainFrame = [this](GlobalControl& root) { return createMainFrame(root); };
+    hooks.showMainFrame = [this] {
+        if (m_frame != nullptr) {
+            m_frame->Show();
+            m_frame->Raise();
+        }
+    };
     hooks.startVerifiedProgram = [](const std::string& path) {
         if (!platform::verifySignature(path)) {
             return false;
@@ -243,8 +249,6 @@ bool CQuorvanaApp::createMainFrame(GlobalControl& root) {
     m_frame->Move(0, 0);
     bindCommands();
     SetTopWindow(m_frame);
-    m_frame->Show();
-    m_frame->Raise();
     return true;
 }
 
@@ -357,6 +361,8 @@ void CQuorvanaApp::watchFirstPaint() {
             endWith(0);
         });
     });
+    // The frame has painted already when start-up waited for the splash music: paint it again.
+    m_frame->Refresh();
 }
 
 void CQuorvanaApp::bindCommands() {

@@ -9,8 +9,8 @@
 #include <wx/dcclient.h>
 #include <wx/region.h>
 
-SkinnedDialog::SkinnedDialog(int templateId, wxWindow* parent)
-    : TemplateDialog(templateId, parent, wxFRAME_SHAPED) {
+SkinnedDialog::SkinnedDialog(int templateId, wxWindow* parent, long extraStyle)
+    : TemplateDialog(templateId, parent, wxFRAME_SHAPED | extraStyle) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &SkinnedDialog::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &SkinnedDialog::onLeftDown, this);

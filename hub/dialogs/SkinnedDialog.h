@@ -14,7 +14,8 @@ class SkinnedDialog : public TemplateDialog {
 public:
     static constexpr const char* defaultSkinFile = "Skin/DefDialogSkin.bmp";
 
-    SkinnedDialog(int templateId, wxWindow* parent);
+    // extraStyle is added to the template's window style (a tool window's, for one).
+    SkinnedDialog(int templateId, wxWindow* parent, long extraStyle = 0);
 
     // Takes the bitmap as the background; false (and no bitmap) when it is not a valid one.
     bool setBitmap(const wxBitmap& bitmap);

@@ -143,7 +143,7 @@ void CMainFrame::loadSkin(const std::string& prefix, bool restoreStates, bool ac
     }
     const platform::gfx::Image mask = skin::loadPicture(maskPath).value_or(platform::gfx::Image());
     SetSize(wxSize(mask.width(), mask.height()));
-    Raise();
+    raiseWhenShown();
     makeRegion(mask);
 
     createButtons(prefix, m_skinFileName, restoreStates);
@@ -157,8 +157,16 @@ void CMainFrame::loadSkin(const std::string& prefix, bool restoreStates, bool ac
     if (!m_childMaximised) {
         enableButton(restoreButton, false);
     }
-    Raise();
+    raiseWhenShown();
     Refresh();
+}
+
+void CMainFrame::raiseWhenShown() {
+    // GTK's raise also shows a hidden window: during start-up that would put the frame over
+    // the splash before its time.
+    if (IsShown()) {
+        Raise();
+    }
 }
 
 void CMainFrame::makeRegion(const platform::gfx::Image& mask) {

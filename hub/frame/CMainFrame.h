@@ -194,6 +194,7 @@ private:
     void onPaint(wxPaintEvent& event);
     void drawReport(wxDC& dc);
     void takeKeyboard();
+    void raiseWhenShown();
     void onLeftDown(wxMouseEvent& event);
     void onMotion(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);

@@ -2,6 +2,7 @@
 
 #include "tools/content/Canvas.h"
 #include "tools/content/CreatureModel.h"
+#include "tools/content/DemoSounds.h"
 #include "tools/content/Jingle.h"
 
 #include "core/settings/IniFile.h"
@@ -534,6 +535,8 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
     check(treeSeriesIcon(true).writeBmp((out / "Skin" / "Select.bmp").string()), "Select.bmp");
     check(serverIcon().writeGif((out / "Skin" / "iconServer.gif").string()), "iconServer.gif");
     check(arrivalIcon().writeGif((out / "Skin" / "DownloadedWubIcon.gif").string()), "DownloadedWubIcon.gif");
+
+    DemoSounds::write(out);
 
     writeOwnedDescriptors(out);
 

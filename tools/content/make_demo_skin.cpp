@@ -1,12 +1,16 @@
-// Writes the demo installation's skin folders, its dialog pictures and the character tree's pictures.
+// Writes the demo installation's skin folders, its dialog pictures, the character tree's pictures
+// and the character card, and beside the Skin folder the splash picture.
 // Usage: make_demo_skin <bold font.ttf> <installation>/Skin
 
 #include "tools/content/DemoDialogSkin.h"
 #include "tools/content/DemoSkin.h"
+#include "tools/content/DemoSplash.h"
 #include "tools/content/DemoTreeSkin.h"
+#include "tools/content/DemoWubCard.h"
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -17,6 +21,8 @@ int main(int argc, char** argv) {
         DemoSkin::write(argv[2], argv[1]);
         DemoDialogSkin::write(argv[2], argv[1]);
         DemoTreeSkin::write(argv[2], argv[1]);
+        DemoWubCard::write(argv[2], argv[1]);
+        DemoSplash::write((std::filesystem::path(argv[2]) / "..").lexically_normal(), argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_demo_skin: %s\n", error.what());
         return 1;

@@ -147,17 +147,17 @@ void Album::createClient(const std::string& layoutPrefix, const IniFile& setting
 
 const wxBitmap* Album::getBackgroundBitmap() const {
     const SeriesWnd* seriesPage = page();
-    return seriesPage != nullptr ? seriesPage->bitmap() : nullptr;
+    return seriesPage != nullptr ? seriesPage->getBitmap() : nullptr;
 }
 
 int Album::getBackgroundWidth() const {
     const SeriesWnd* seriesPage = page();
-    return seriesPage != nullptr ? seriesPage->bitmapWidth() : 0;
+    return seriesPage != nullptr ? seriesPage->getWidth() : 0;
 }
 
 int Album::getBackgroundHeight() const {
     const SeriesWnd* seriesPage = page();
-    return seriesPage != nullptr ? seriesPage->bitmapHeight() : 0;
+    return seriesPage != nullptr ? seriesPage->getHeight() : 0;
 }
 
 void Album::showSeriesBackground(const std::string& path) {

@@ -97,9 +97,7 @@ SeriesWnd::SeriesWnd(std::function<ViewerWindows*()> viewers)
 
 SeriesWnd::~SeriesWnd() {
     m_cardTimer.Stop();
-    if (m_cardShown) {
-        WubCard::instance().hideFor("", true, true);
-    }
+    hideCard();
 }
 
 bool SeriesWnd::createPage(wxWindow* parent, const wxRect& rect) {
@@ -107,7 +105,6 @@ bool SeriesWnd::createPage(wxWindow* parent, const wxRect& rect) {
         return false;
     }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &SeriesWnd::onPaint, this);
     Bind(wxEVT_SIZE, &SeriesWnd::onSize, this);
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         onMouseMove(event.GetX(), event.GetY());
@@ -277,7 +274,7 @@ void SeriesWnd::paintNow() {
     Update();
 }
 
-void SeriesWnd::onPaint(wxPaintEvent& /*event*/) {
+void SeriesWnd::OnPaint(wxPaintEvent& /*event*/) {
     wxPaintDC dc(this);
     paintPage(dc);
 }
@@ -289,28 +286,6 @@ void SeriesWnd::paintPage(wxDC& dc) {
     } else {
         paintLabels(dc);
     }
-}
-
-void SeriesWnd::paintPicture(wxDC& dc) {
-    const wxSize page = GetClientSize();
-    if (bitmap() == nullptr && !loadPicture()) {
-        return;
-    }
-    const wxBitmap* picture = bitmap();
-    if (picture == nullptr || !picture->IsOk() || page.GetWidth() <= 0 || page.GetHeight() <= 0) {
-        return;
-    }
-    if (picture->GetSize() == page) {
-        dc.DrawBitmap(*picture, 0, 0);
-        return;
-    }
-    // A plain nearest-pixel stretch, kept until the picture or the page size changes.
-    if (!m_scaledPicture.IsOk() || m_scaledPicture.GetSize() != page || !m_scaledSource.IsSameAs(*picture)) {
-        m_scaledPicture = wxBitmap(
-            picture->ConvertToImage().Scale(page.GetWidth(), page.GetHeight(), wxIMAGE_QUALITY_NEAREST));
-        m_scaledSource = *picture;
-    }
-    dc.DrawBitmap(m_scaledPicture, 0, 0);
 }
 
 void SeriesWnd::paintLabels(wxDC& dc) {
@@ -414,20 +389,20 @@ void SeriesWnd::onSize(wxSizeEvent& event) {
             if (type.hasPagePlace() && type.getWubCount() > 0) {
                 const Wub& first = type.firstWub();
                 if (viewerFrameOf(first) != nullptr) {
-                    rescaleWubFrame(first, m_storedWidth, m_storedHeight);
+                    rescaleWubFrame(first, storedWidth(), storedHeight());
                 }
             }
         }
     }
-    m_storedWidth = GetClientSize().GetWidth();
-    m_storedHeight = GetClientSize().GetHeight();
+    setStoredSize(GetClientSize().GetWidth(), GetClientSize().GetHeight());
 }
 
 void SeriesWnd::hideCard() {
-    if (m_cardShown) {
+    // The card goes with the program's other top-level windows: one that is gone is not made again.
+    if (m_cardShown && WubCard::exists()) {
         WubCard::instance().hideFor("", true, true);
-        m_cardShown = false;
     }
+    m_cardShown = false;
 }
 
 void SeriesWnd::onMouseMove(int x, int y) {

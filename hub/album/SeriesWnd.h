@@ -98,11 +98,12 @@ public:
     void setPointerSource(std::function<wxPoint()> pointer) { m_pointer = std::move(pointer); }
     void setReadiness(std::function<bool()> ready) { m_ready = std::move(ready); }
 
+    // The picture, then the labels or the instruction text.
+    void OnPaint(wxPaintEvent& event) override;
+
 private:
-    void onPaint(wxPaintEvent& event);
     void onSize(wxSizeEvent& event);
     void paintPage(wxDC& dc);
-    void paintPicture(wxDC& dc);
     void paintLabels(wxDC& dc);
     void hideCard();
     wxWindow* viewerFrameOf(const Wub& character) const;
@@ -126,11 +127,6 @@ private:
     bool m_iconTried {false};
     series_layout::Box m_titleBox;
     series_layout::Box m_iconBox;
-    int m_storedWidth {0};
-    int m_storedHeight {0};
-    // The stretched picture for the last page size, so that a paint does not scale again.
-    wxBitmap m_scaledPicture;
-    wxBitmap m_scaledSource;
     wxTimer m_cardTimer;
     std::function<wxPoint()> m_pointer;
     std::function<bool()> m_ready;

@@ -1,5 +1,6 @@
 #include "AlbumFixture.h"
 
+#include "hub/album/WubCard.h"
 #include "hub/views/CChildFrame.h"
 #include "hub/views/CQuorvanaView.h"
 #include "hub/views/CanvasGlContext.h"
@@ -187,6 +188,11 @@ AlbumTest::~AlbumTest() {
     }
     frame->Destroy();
     waitUntilPumping([this] { return !wxPendingDelete.Member(frame); });
+    // The card is made in this installation's folder: the next test makes its own.
+    if (WubCard::exists()) {
+        WubCard::instance().Destroy();
+        waitUntilPumping([] { return !WubCard::exists(); });
+    }
     root.reset();
 }
 

@@ -138,23 +138,29 @@ TEST_F(SeriesPage, ThePointerRestingOnACellShowsTheCardAndAnyMoveHidesIt) {
     EXPECT_FALSE(page().cardShown());
     restPast(std::chrono::milliseconds(SeriesWnd::cardRestMs + 150));
     ASSERT_TRUE(page().cardShown());
-    EXPECT_TRUE(WubCard::instance().IsShown());
     const SeriesWnd::CardTexts expected {"60", "1.50", "50", "Bumble",
                                          firstType().getFolder() + "GAMEPIC.BMP"};
     EXPECT_EQ(page().cardTexts(), expected);
+    const WubCard& card = WubCard::instance();
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(card.name(), "Bumble");
+    EXPECT_EQ(card.time(), "60");
+    EXPECT_EQ(card.weapon(), "1.50");
+    EXPECT_EQ(card.shield(), "50");
+    EXPECT_EQ(card.pictureFile(), expected.picturePath);
 
     // A one-pixel move hides it; resting again shows it again.
     pointer = wxPoint(201, 200);
     page().onMouseMove(pointer.x, pointer.y);
     EXPECT_FALSE(page().cardShown());
-    EXPECT_FALSE(WubCard::instance().IsShown());
+    EXPECT_FALSE(WubCard::instance().isVisible());
     restPast(std::chrono::milliseconds(SeriesWnd::cardRestMs + 150));
     EXPECT_TRUE(page().cardShown());
 
     // Leaving the page takes the card away: no move reaches the page any more.
     page().onPointerLeft();
     EXPECT_FALSE(page().cardShown());
-    EXPECT_FALSE(WubCard::instance().IsShown());
+    EXPECT_FALSE(WubCard::instance().isVisible());
 
     // Moved on before the rest is over: no card.
     page().onMouseMove(150, 150);

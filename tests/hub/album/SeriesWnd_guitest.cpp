@@ -249,6 +249,19 @@ TEST_F(SeriesPage, WithoutASeriesThePageShowsTheInstructionWithTheIcon) {
     EXPECT_GT(icon.right, icon.left);
 }
 
+TEST_F(SeriesPage, InHebrewTheIconStandsLeftOfTheInstruction) {
+    root->setLanguage("HEBREW");
+    page().SetSize(800, 600);
+    pumpEvents();
+    page().paintNow();
+    pumpEvents();
+    const auto& text = page().titleBox();
+    const auto& icon = page().iconBox();
+    EXPECT_EQ(text.left + text.right, 800);
+    EXPECT_EQ(icon.right, text.left);
+    EXPECT_GT(icon.right, icon.left);
+}
+
 // The demo installation as it is: the first series' page on the screen.
 class DemoSeriesPage : public SeriesPage {
 protected:

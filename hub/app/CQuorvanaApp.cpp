@@ -1,11 +1,13 @@
 #include "hub/app/CQuorvanaApp.h"
 
+#include "hub/album/Album.h"
 #include "hub/app/CSplashScreenEx.h"
 #include "hub/app/GUIEventTarget.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
 #include "hub/dialogs/ResourcePictures.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
+#include "hub/modules/ModuleRegistry.h"
 #include "hub/views/CQuorvanaView.h"
 #include "hub/views/CanvasGlContext.h"
 
@@ -216,6 +218,10 @@ void CQuorvanaApp::renderActiveView() {
 }
 
 bool CQuorvanaApp::createMainFrame(GlobalControl& root) {
+    // The album is the module the frame starts with.
+    if (!ModuleRegistry::instance().has(Album::name)) {
+        Album::registerIn(ModuleRegistry::instance());
+    }
     // Owned by the toolkit's window list, destroyed on close; its modules get the same context.
     m_frame = new CMainFrame(ModuleContext::fromRoot(root));
     const wxBitmap icon = resourcePicture(resources::applicationIcon);

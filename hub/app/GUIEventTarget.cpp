@@ -314,8 +314,8 @@ void GUIEventTarget::onOpenWubEv(OpenWubEv& event) {
         return;
     }
     const WindowRect& r = event.rect;
-    m_viewers.open(*event.wub, event.mode,
-                   wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1)));
+    // Right and bottom are exclusive; an empty rectangle (a character without a cell) stays empty.
+    m_viewers.open(*event.wub, event.mode, wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
 void GUIEventTarget::onOfferWubEv(OfferWubEv& event) {

@@ -234,7 +234,19 @@ TEST_F(SeriesPage, AfterASizeChangeTheMarkedViewersGoBackToTheirCells) {
     EXPECT_EQ(page().cellRect(first), wxRect(60, 100, 180, 200));
 }
 
-TEST_F(SeriesPage, WithoutASeriesThePageShowsTheInstructionWithTheIcon) {
+// The title's own place and size at their defaults, whatever the demo's settings say.
+class SeriesPageDefaultTitle : public SeriesPage {
+protected:
+    SeriesPageDefaultTitle()
+        : SeriesPage([](const fs::path& install) {
+              placeFirstType(install);
+              const fs::path settings = install / skinFolder / "Album" / "Album.ini";
+              album_test::setIniValue(settings, "OpenTitles", "SerieshPercent1000", "10000");
+              album_test::setIniValue(settings, "OpenTitles", "WubNumberyPercent1000", "70000");
+          }) {}
+};
+
+TEST_F(SeriesPageDefaultTitle, WithoutASeriesThePageShowsTheInstructionWithTheIcon) {
     page().SetSize(800, 600);
     pumpEvents();
     page().paintNow();

@@ -1,11 +1,13 @@
-// The smallest program that shows one frame: the yardstick of the start-up benchmark. Prints
-// "first paint" when its frame is first painted, then ends.
+// The smallest program that shows one frame: the yardstick of the start-up and memory benchmarks.
+// Prints "first paint" when its frame is first painted, then ends (with BARE_STAY set, it stays
+// until it is ended).
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 class BareApp : public wxApp {
 public:
@@ -17,7 +19,9 @@ public:
                 m_painted = true;
                 std::printf("first paint\n");
                 std::fflush(stdout);
-                CallAfter([frame] { frame->Destroy(); });
+                if (std::getenv("BARE_STAY") == nullptr) {
+                    CallAfter([frame] { frame->Destroy(); });
+                }
             }
         });
         frame->Show();

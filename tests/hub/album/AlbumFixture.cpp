@@ -5,6 +5,7 @@
 #include "hub/views/CQuorvanaView.h"
 #include "hub/views/CanvasGlContext.h"
 #include "hub/views/ChildFrameHost.h"
+#include "hub/views/TestDisplay.h"
 
 #include "core/catalogue/Series.h"
 #include "core/catalogue/Wub.h"
@@ -13,7 +14,6 @@
 #include "core/events/Events.h"
 #include "core/settings/IniFile.h"
 #include "engine/EngineWubGraphics.h"
-#include "platform/gfx/DeviceInfo.h"
 #include "support/WxWait.h"
 
 #include <wx/dialog.h>
@@ -200,16 +200,7 @@ ViewerContext AlbumTest::viewerContext(GlobalControl& made) {
     ViewerContext context;
     context.root = &made;
     context.catalogue = made.wubker();
-    context.display = [] {
-        C3dIMView::Display display;
-        display.softwareDevice = platform::gfx::softwareDeviceGuid;
-        display.devices = [] {
-            return platform::gfx::enumerateGlDevices().value_or(std::vector<platform::gfx::DeviceInfo>());
-        };
-        display.hasFrontBuffer = [] { return true; };
-        display.bitsPerPixel = [] { return 24; };
-        return display;
-    };
+    context.display = [] { return testsupport::testDisplay(); };
     context.activeModule = [this] { return frame != nullptr ? frame->activeModule() : nullptr; };
     return context;
 }

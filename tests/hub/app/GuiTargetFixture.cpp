@@ -1,12 +1,12 @@
 #include "GuiTargetFixture.h"
 
 #include "hub/views/CanvasGlContext.h"
+#include "hub/views/TestDisplay.h"
 
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubGraphics.h"
 #include "core/tables/TableNames.h"
 #include "engine/EngineWubGraphics.h"
-#include "platform/gfx/DeviceInfo.h"
 #include "support/WxWait.h"
 
 #include <wx/panel.h>
@@ -127,16 +127,7 @@ ViewerContext GuiTargetTest::viewerContext(GlobalControl& made) {
     ViewerContext context;
     context.root = &made;
     context.catalogue = made.wubker();
-    context.display = [] {
-        C3dIMView::Display display;
-        display.softwareDevice = platform::gfx::softwareDeviceGuid;
-        display.devices = [] {
-            return platform::gfx::enumerateGlDevices().value_or(std::vector<platform::gfx::DeviceInfo>());
-        };
-        display.hasFrontBuffer = [] { return true; };
-        display.bitsPerPixel = [] { return 24; };
-        return display;
-    };
+    context.display = [] { return testsupport::testDisplay(); };
     context.activeModule = [this] { return frame != nullptr ? frame->activeModule() : nullptr; };
     return context;
 }

@@ -6,6 +6,7 @@
 #include "hub/views/CQuorvanaView.h"
 #include "hub/views/CanvasGlContext.h"
 #include "hub/views/ChildFrameHost.h"
+#include "hub/views/TestDisplay.h"
 #include "hub/views/ViewCharacter.h"
 
 #include "core/catalogue/Wub.h"
@@ -96,18 +97,7 @@ protected:
             ViewerContext context;
             context.root = &made;
             context.catalogue = made.wubker();
-            context.display = [devicesAvailable] {
-                C3dIMView::Display display;
-                display.softwareDevice = platform::gfx::softwareDeviceGuid;
-                display.devices = [devicesAvailable] {
-                    return devicesAvailable ? platform::gfx::enumerateGlDevices().value_or(
-                                                  std::vector<platform::gfx::DeviceInfo>())
-                                            : std::vector<platform::gfx::DeviceInfo>();
-                };
-                display.hasFrontBuffer = [] { return true; };
-                display.bitsPerPixel = [] { return 24; };
-                return display;
-            };
+            context.display = [devicesAvailable] { return testsupport::testDisplay(devicesAvailable); };
             context.activeModule = [this] { return module.get(); };
             return std::make_unique<GUIEventTarget>(&made, context, [this] {
                 return (install.path() / "Skin/MirabelQV600_800/skin.ini").string();

@@ -81,9 +81,9 @@ protected:
 
     // The button's rectangle on the screen (the frame stands at the screen's top-left corner).
     wxRect buttonRect(const std::string& name) const {
-        for (const SkinButtonSpec& spec : skin::readButtonList(IniFile(skinFile), "Main")) {
-            if (spec.name == name) {
-                return wxRect(spec.x, spec.y, spec.w, spec.h);
+        for (const SkinButtonSpec& button : skin::readButtonList(IniFile(skinFile), "Main")) {
+            if (button.name == name) {
+                return wxRect(button.x, button.y, button.w, button.h);
             }
         }
         ADD_FAILURE() << name;

@@ -3,17 +3,15 @@
 #include "hub/album/WubCard.h"
 #include "hub/views/CChildFrame.h"
 #include "hub/views/CQuorvanaView.h"
-#include "hub/views/CanvasGlContext.h"
 #include "hub/views/ChildFrameHost.h"
+#include "hub/views/DemoCopy.h"
 #include "hub/views/TestDisplay.h"
 
 #include "core/catalogue/Series.h"
 #include "core/catalogue/Wub.h"
-#include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/Events.h"
 #include "core/settings/IniFile.h"
-#include "engine/EngineWubGraphics.h"
 #include "support/WxWait.h"
 
 #include <wx/dialog.h>
@@ -142,18 +140,7 @@ int NotingGui::count(const std::string& name) const {
 }
 
 AlbumTest::AlbumTest(const fs::path& demo, const Prepare& prepare) {
-    fs::copy(demo, install.path(), fs::copy_options::recursive);
-    if (prepare) {
-        prepare(install.path());
-    }
-    skinFile = (install.path() / skinFolder / "skin.ini").string();
-    std::ofstream(profileFolder.profile().filePath())
-        << "[InstallUS]\nQuorvanaPath=" << install.path().string() << "\nSkinFullFileName=" << skinFile
-        << "\nHomeSiteURL=http://127.0.0.1:9\nDownloadStarterHelp=0\nbannerPop=0\n";
-    if (WubGraphics::installed() == nullptr) {
-        WubGraphics::install(std::make_unique<EngineWubGraphics>());
-    }
-    EXPECT_NE(CanvasGlContext::install(), nullptr);
+    skinFile = testsupport::copyDemoInstallation(demo, install.path(), profileFolder.profile(), prepare);
 
     GlobalControlComponents components;
     components.guiEventTarget = [this](GlobalControl& made) {

@@ -1,12 +1,10 @@
 #include "GuiTargetFixture.h"
 
-#include "hub/views/CanvasGlContext.h"
+#include "hub/views/DemoCopy.h"
 #include "hub/views/TestDisplay.h"
 
 #include "core/catalogue/Wub.h"
-#include "core/catalogue/WubGraphics.h"
 #include "core/tables/TableNames.h"
-#include "engine/EngineWubGraphics.h"
 #include "support/WxWait.h"
 
 #include <wx/panel.h>
@@ -73,15 +71,7 @@ std::string readText(const fs::path& path) {
 }
 
 GuiTargetTest::GuiTargetTest(const fs::path& demo) {
-    fs::copy(demo, install.path(), fs::copy_options::recursive);
-    skinFile = (install.path() / "Skin/MirabelQV600_800/skin.ini").string();
-    std::ofstream(profileFolder.profile().filePath())
-        << "[InstallUS]\nQuorvanaPath=" << install.path().string() << "\nSkinFullFileName=" << skinFile
-        << "\nHomeSiteURL=http://127.0.0.1:9\nDownloadStarterHelp=0\nbannerPop=0\n";
-    if (WubGraphics::installed() == nullptr) {
-        WubGraphics::install(std::make_unique<EngineWubGraphics>());
-    }
-    EXPECT_NE(CanvasGlContext::install(), nullptr);
+    skinFile = testsupport::copyDemoInstallation(demo, install.path(), profileFolder.profile());
 
     GlobalControlComponents components;
     components.guiEventTarget = [this](GlobalControl& made) {

@@ -498,6 +498,8 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
     }
+    // The installation's pages dress like the site's: one stylesheet for both.
+    fs::copy_file(content / "site" / "pages.css", out / "pages.css", fs::copy_options::overwrite_existing);
 
     // Every type's generated files.
     DbTable types(db::WUBTYPES::TABLE, out.string());

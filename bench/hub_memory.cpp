@@ -34,6 +34,28 @@ long residentKb(pid_t pid) {
     return 0;
 }
 
+// Resident kB of the process's mappings of the GL driver's files (Mesa's drivers and the LLVM
+// that its software renderer compiles shaders with): on a display without a GPU this is most of
+// what the 3D views cost, and it differs widely between machines.
+long glDriverKb(pid_t pid) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool driver = false;
+    long total = 0;
+    while (std::getline(smaps, line)) {
+        // A mapping's header line ("start-end perms offset dev inode path") against its fields
+        // ("Name:  value").
+        const auto space = line.find(' ');
+        if (space != std::string::npos && space > 0 && line[space - 1] != ':') {
+            driver = line.find("libLLVM") != std::string::npos || line.find("_dri.so") != std::string::npos ||
+                     line.find("libgallium") != std::string::npos;
+        } else if (driver && line.rfind("Rss:", 0) == 0) {
+            total += std::strtol(line.c_str() + 4, nullptr, 10);
+        }
+    }
+    return total;
+}
+
 // Waits at least `least`, then until the resident set has not grown for two seconds (or the
 // limit passed); answers the largest resident set seen.
 long settledKb(pid_t pid, std::chrono::seconds least, std::chrono::seconds limit) {
@@ -106,6 +128,7 @@ int main(int argc, char** argv) {
     wxYield();
     pointer.MouseClick();
     const long hubKb = settledKb(hub, 5s, 60s);
+    const long driverKb = glDriverKb(hub);
     stop(hub);
     std::filesystem::remove_all(scratch);
 
@@ -114,8 +137,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "bare frame: %.1f MB resident\nhub on its entrance: %.1f MB\nhub on its largest series: %.1f MB\n",
-        bareKb / 1024.0, entranceKb / 1024.0, hubKb / 1024.0);
+        "bare frame: %.1f MB resident\nhub on its entrance: %.1f MB\nhub on its largest series: %.1f MB\n"
+        "  of which the GL driver's files: %.1f MB\n",
+        bareKb / 1024.0, entranceKb / 1024.0, hubKb / 1024.0, driverKb / 1024.0);
     std::printf("hub/bare memory ratio: %.2f\n", static_cast<double>(hubKb) / static_cast<double>(bareKb));
     wxEntryCleanup();
     return 0;

@@ -1,11 +1,17 @@
 #include "hub/dialogs/HtmlCtrl.h"
 
+#include "core/settings/Log.h"
+
 #include <wx/window.h>
 
 HtmlCtrl::PageWindowFactory HtmlCtrl::webKitPages() {
     return [](wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
               const std::string& name) {
-        return platform::web::createPageWindow(parent, id, position, size, name);
+        auto page = platform::web::createPageWindow(parent, id, position, size, name);
+        if (page == nullptr) {
+            logError("No web page can be shown: " + platform::web::pageWindowsUnavailable());
+        }
+        return page;
     };
 }
 

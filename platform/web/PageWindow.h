@@ -82,11 +82,16 @@ public:
     virtual std::string currentUrl() const = 0;
 };
 
-// A page window on WebKit as a child of parent. Drops of files onto it are refused.
+// A page window on WebKit as a child of parent. Drops of files onto it are refused. WebKit lives
+// in a module of its own, loaded with the first page window; null when that module cannot be
+// loaded (pageWindowsUnavailable tells why).
 std::unique_ptr<PageWindow> createPageWindow(wxWindow* parent, wxWindowID id, const wxPoint& position,
                                              const wxSize& size, const std::string& name);
+// Why no page window can be made; empty while they can (or before the first was asked for).
+std::string pageWindowsUnavailable();
 
 // The URL navigate goes to for an address (see PageWindow::navigate).
 std::string pageUrlFor(const std::string& address);
+using PageUrlFor = std::string (*)(const std::string& address);
 
 } // namespace platform::web

@@ -2,8 +2,8 @@
 // local paths, history and the window's lifetime.
 
 #include "platform/web/PageWindow.h"
-#include "platform/web/WebKitFunctions.h"
-#include "platform/web/WebPageWindow.h"
+#include "platform/web/webkit/WebKitFunctions.h"
+#include "platform/web/webkit/WebPageWindow.h"
 
 #include "support/TempDir.h"
 #include "support/WxWait.h"
@@ -233,9 +233,8 @@ TEST_F(PageWindowTest, ALoadWithoutHistoryDoesNotStayInTheList) {
 }
 
 TEST_F(PageWindowTest, DropsAreRefused) {
-    auto* const web = dynamic_cast<WebPageWindow*>(page.get());
-    ASSERT_NE(web, nullptr);
-    EXPECT_FALSE(web->takesDrops());
+    const WebPageWindow web(frame, wxID_ANY, wxDefaultPosition, wxSize(320, 240), "web", &pageUrlFor);
+    EXPECT_FALSE(web.takesDrops());
     // A bare view takes them: the check above sees the drop site.
     auto* const bare = wxWebView::New(frame, wxID_ANY);
     EXPECT_TRUE(WebKitFunctions::get().takesDrops(bare->GetNativeBackend()));

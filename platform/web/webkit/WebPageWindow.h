@@ -5,7 +5,7 @@
 
 #include "platform/web/PageScriptOptions.h"
 #include "platform/web/PageWindow.h"
-#include "platform/web/WebKitFunctions.h"
+#include "platform/web/webkit/WebKitFunctions.h"
 
 #include <optional>
 
@@ -17,8 +17,9 @@ namespace platform::web {
 
 class WebPageWindow final : public PageWindow {
 public:
+    // urlFor turns an address given to navigate into the URL the view loads (pageUrlFor).
     WebPageWindow(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                  const std::string& name);
+                  const std::string& name, PageUrlFor urlFor);
     ~WebPageWindow() override;
     WebPageWindow(const WebPageWindow&) = delete;
     WebPageWindow& operator=(const WebPageWindow&) = delete;
@@ -56,6 +57,7 @@ private:
     bool isOwnersPage(const wxWebViewEvent& event);
 
     const WebKitFunctions& m_webKit = WebKitFunctions::get();
+    PageUrlFor m_urlFor;
     wxWebView* m_view = nullptr;
     std::optional<WebKitFunctions::Connection> m_messages;
     // Alive while the view is: continuations and deliveries hold it weakly.

@@ -1,4 +1,4 @@
-#include "platform/web/WebPageWindow.h"
+#include "platform/web/webkit/WebPageWindow.h"
 
 #include "platform/web/InjectedScript.h"
 #include "platform/web/PageMessage.h"
@@ -27,9 +27,9 @@ bool isMainFrame(const wxWebViewEvent& event) {
 } // namespace
 
 WebPageWindow::WebPageWindow(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                             const std::string& name)
-    : m_view(wxWebView::New(parent, id, wxASCII_STR(wxWebViewDefaultURLStr), position, size,
-                            wxWebViewBackendDefault, 0, fromUtf8(name))) {
+                             const std::string& name, PageUrlFor urlFor)
+    : m_urlFor(urlFor), m_view(wxWebView::New(parent, id, wxASCII_STR(wxWebViewDefaultURLStr), position, size,
+                                              wxWebViewBackendDefault, 0, fromUtf8(name))) {
     if (m_view == nullptr) {
         return;
     }
@@ -87,7 +87,7 @@ void WebPageWindow::navigate(const std::string& address, bool noHistory) {
     } else if (m_savedHistory == nullptr && !m_restoreInitialHistory) {
         m_savedHistory = m_webKit.sessionState(m_view->GetNativeBackend());
     }
-    m_view->LoadURL(fromUtf8(pageUrlFor(address)));
+    m_view->LoadURL(fromUtf8(m_urlFor(address)));
 }
 
 void WebPageWindow::runScript(const std::string& statement) {

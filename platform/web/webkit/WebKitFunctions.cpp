@@ -1,4 +1,4 @@
-#include "platform/web/WebKitFunctions.h"
+#include "platform/web/webkit/WebKitFunctions.h"
 
 #include <dlfcn.h>
 

@@ -6,7 +6,7 @@ OptionsRadioGroup::OptionsRadioGroup(wxWindow& dialog, std::vector<int> ids)
     : m_dialog(dialog), m_ids(std::move(ids)) {
     // A radio button made without a group start joins the group of the last one made before it,
     // which is this group's last member when the dialog has no other group after it.
-    m_none = new wxRadioButton(&m_dialog, wxID_ANY, "");
+    m_none = new wxRadioButton(&m_dialog, wxID_ANY, "", wxDefaultPosition, wxSize(20, 20));
     m_none->Hide();
 }
 

@@ -127,6 +127,9 @@ void OptionsDialog::applyAndClose() {
             if (CMainFrame* frame = m_frame.get()) {
                 frame->setSkinFileName(skinFile);
                 frame->loadSkin("Main", false, true);
+                // A skin may start with the album button selected, and a selected button does
+                // not switch: the album must be made again for the new layout's client area.
+                frame->setButtonSelected(albumButton, false);
                 frame->handleButton(albumButton);
             }
         });

@@ -2,6 +2,7 @@
 // template's font; Hebrew twins are laid out as their English originals and mirrored.
 
 #include "resources/DialogTemplate.h"
+#include "resources/OptionsDialogTemplates.h"
 #include "resources/ResourceIds.h"
 
 #include <map>
@@ -124,6 +125,9 @@ const std::map<int, DialogTemplate>& allTemplates() {
               banner(), seriesComplete(), starterHelp(starterHelpTemplate, false),
               starterHelp(starterHelpHebrewTemplate, true), mpStarterHelp(mpStarterHelpTemplate, false),
               mpStarterHelp(mpStarterHelpHebrewTemplate, true), otherDeduDbFound(), emptyPopup()}) {
+            all.emplace(t.id, std::move(t));
+        }
+        for (DialogTemplate& t : optionsDialogTemplates()) {
             all.emplace(t.id, std::move(t));
         }
         return all;

@@ -4,6 +4,7 @@
 #include "hub/app/CSplashScreenEx.h"
 #include "hub/app/GUIEventTarget.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
+#include "hub/dialogs/OptionsDialog.h"
 #include "hub/dialogs/ResourcePictures.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
@@ -59,6 +60,10 @@ bool CQuorvanaApp::OnInit() {
     WubGraphics::install(std::make_unique<EngineWubGraphics>());
     // Every 3D window draws with one GL context on the display's canvases.
     CanvasGlContext::install();
+    // The frame's OPTIONS button and "&Preferences..." open the options dialog.
+    CMainFrame::setOptionsDialogMaker([](wxWindow& parent, int templateId) -> std::unique_ptr<wxDialog> {
+        return std::make_unique<OptionsDialog>(templateId, &parent);
+    });
 
     AppStartup::Hooks hooks;
     hooks.displayDepth = [] { return wxDisplayDepth(); };

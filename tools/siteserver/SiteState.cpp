@@ -57,8 +57,8 @@ void SiteState::save(const std::filesystem::path& file) const {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }
-    if (const std::error_code error =
-            platform::fs::replaceFileContent(file.string(), toJson().dump() + "\n")) {
+    if (const std::error_code error = platform::fs::replaceFileContent(
+            file.string(), toJson().dump() + "\n", platform::fs::ReplacingFile::Access::OwnerOnly)) {
         throw std::runtime_error("cannot write the state file " + file.string() + ": " + error.message());
     }
 }

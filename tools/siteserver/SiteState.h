@@ -29,7 +29,8 @@ public:
     // damaged file is never silently replaced by an empty one).
     static SiteState load(const std::filesystem::path& file);
     // Writes beside the file and renames over it: a reader or a crash sees the old or the new
-    // state, never half. Throws std::runtime_error on failure.
+    // state, never half; readable by the owner only (it holds passwords). Throws std::runtime_error
+    // on failure.
     void save(const std::filesystem::path& file) const;
 
 private:

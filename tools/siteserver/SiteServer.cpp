@@ -8,7 +8,9 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace siteserver {
 
@@ -53,11 +55,20 @@ int SiteServer::bind(int port) {
 }
 
 void SiteServer::run() {
-    m_http->listen_after_bind();
+    if (!m_stopRequested) {
+        m_http->listen_after_bind();
+    }
+    m_finished = true;
     saveState();
 }
 
 void SiteServer::stop() {
+    m_stopRequested = true;
+    // cpp-httplib ignores a stop that comes before its listening loop runs (a SIGTERM just after
+    // start): wait for the loop, or for run() to have ended without one.
+    while (!m_http->is_running() && !m_finished) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     m_http->stop();
 }
 

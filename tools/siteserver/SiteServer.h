@@ -10,6 +10,7 @@
 #include "tools/siteserver/SiteState.h"
 #include "tools/siteserver/UsersMessages.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,7 @@ public:
     int bind(int port);
     // Serves until stop() (from any thread), then writes the state.
     void run();
+    // Ends run(); waits for it to have started serving when it has not yet.
     void stop();
 
     // The answer to one request target (path and query as they arrived), as a connection gets it.
@@ -70,6 +72,8 @@ private:
     std::mutex m_stateMutex;
     SiteState m_state;
     std::unique_ptr<httplib::Server> m_http;
+    std::atomic<bool> m_stopRequested {false};
+    std::atomic<bool> m_finished {false};
 };
 
 } // namespace siteserver

@@ -1,0 +1,32 @@
+#pragma once
+// What the routes work on: the state (the server holds its lock while a route runs), the data
+// folder, the users' message tables and the folder of built packages.
+
+#include "tools/siteserver/DataFolder.h"
+#include "tools/siteserver/SiteState.h"
+#include "tools/siteserver/UsersMessages.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace siteserver {
+
+class SiteContext {
+public:
+    SiteContext(SiteState& state, const DataFolder& data, const UsersMessages& messages,
+                std::filesystem::path packagesFolder)
+        : state(state), data(data), messages(messages), m_packagesFolder(std::move(packagesFolder)) {}
+
+    SiteState& state;
+    const DataFolder& data;
+    const UsersMessages& messages;
+
+    // The folder of a user's packages, below the server's working data (never the site data).
+    // Ids may be "." or "..": the folder name escapes everything but letters, digits, "_" and "-".
+    std::filesystem::path userPackageFolder(std::string_view userId) const;
+
+private:
+    std::filesystem::path m_packagesFolder;
+};
+
+} // namespace siteserver

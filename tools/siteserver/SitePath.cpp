@@ -1,0 +1,76 @@
+#include "tools/siteserver/SitePath.h"
+
+namespace siteserver {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "/a//b\c" → "/a/b/c", always with a leading '/'.
+std::string oneSlashForm(std::string_view path) {
+    std::string out = "/";
+    for (char c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+        if (c == '/' && out.back() == '/') {
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string percentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+std::string normaliseSitePath(std::string_view rawPath, std::string_view basePath) {
+    std::string path = oneSlashForm(percentDecode(rawPath));
+    std::string base = oneSlashForm(basePath);
+    if (base.size() > 1 && base.back() == '/') {
+        base.pop_back();
+    }
+    if (base.size() > 1 && path.size() >= base.size() &&
+        lowerAscii(path.substr(0, base.size())) == lowerAscii(base) &&
+        (path.size() == base.size() || path[base.size()] == '/')) {
+        path = path.size() == base.size() ? "/" : path.substr(base.size());
+    }
+    return path;
+}
+
+} // namespace siteserver

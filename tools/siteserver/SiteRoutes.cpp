@@ -1,0 +1,55 @@
+#include "tools/siteserver/SiteRoutes.h"
+
+#include "tools/siteserver/DataFiles.h"
+#include "tools/siteserver/SignUpPages.h"
+#include "tools/siteserver/SiteContext.h"
+#include "tools/siteserver/SitePage.h"
+#include "tools/siteserver/UserPackages.h"
+
+namespace siteserver {
+
+namespace {
+
+// A folder of the data folder served as binary files ("GamePics/<DIRNAME>/GamePic.gif").
+SiteHandler dataFolderFiles(std::string folder) {
+    return [folder = std::move(folder)](const SiteRequest& request, SiteContext& context) {
+        SiteResponse response = serveDataFile(context.data, folder + "/" + request.rest);
+        if (response.status == 200) {
+            response.contentType = "application/octet-stream";
+            response.noStore = true;
+        }
+        return response;
+    };
+}
+
+SiteResponse usersMessages(const SiteRequest& request, SiteContext& context) {
+    // "<category>/POPDATA": every such request is answered, an unknown category with the header.
+    return SiteResponse::binary(context.messages.table(request.rest.substr(0, request.rest.find('/'))));
+}
+
+// An endpoint whose behaviour the server does not have yet: a page naming it, so that a flow
+// reaching it shows where it stopped.
+SiteHandler notBuiltYet(std::string name) {
+    return [name = std::move(name)](const SiteRequest& request, SiteContext&) {
+        const std::string shown = (request.hebrew ? "h_" : "") + name;
+        return SiteResponse::page(sitePage(
+            shown, "<h1>" + htmlEscape(shown) + "</h1>\n<p>This page is not built yet.</p>", request.hebrew));
+    };
+}
+
+} // namespace
+
+void registerSiteRoutes(SiteRouter& router) {
+    router.folder("GamePics", dataFolderFiles("GamePics"));
+    router.folder("typePics", dataFolderFiles("typePics"));
+    router.folder("usersMessages", usersMessages);
+    router.folder("Factory", serveUserPackage);
+    router.page("CDpassport.html", signUpForm);
+    router.page("CDpassportFromCD.asp", signUpForm);
+    router.page("CoDPassportFromCD-Heb.html", signUpForm);
+    router.page("signup.asp", signUp);
+    router.page("signupDone.asp", signUpDone);
+    router.page("createWub.asp", notBuiltYet("createWub.asp"));
+}
+
+} // namespace siteserver

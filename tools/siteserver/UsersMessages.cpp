@@ -1,0 +1,71 @@
+#include "tools/siteserver/UsersMessages.h"
+
+#include "tools/siteserver/SitePath.h"
+
+#include "platform/WholeFile.h"
+
+namespace siteserver {
+
+namespace {
+
+constexpr std::string_view folderName = "usersMessages";
+constexpr std::string_view tableName = "popdata";
+
+// The records of a table file: its lines without line ends, the header and empty lines dropped
+// (the client's reader stops at an empty line).
+std::vector<std::string> recordsOf(const std::string& text) {
+    std::vector<std::string> records;
+    std::size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+            line.pop_back();
+        }
+        const bool isHeader = first && !line.empty() && line.front() != '"';
+        first = false;
+        if (!line.empty() && !isHeader) {
+            records.push_back(std::move(line));
+        }
+    }
+    return records;
+}
+
+} // namespace
+
+UsersMessages::UsersMessages(const DataFolder& data) {
+    for (const std::string& file : data.filesBelow(folderName)) {
+        // "usersMessages/<category>/POPDATA"
+        const std::string relative = file.substr(folderName.size() + 1);
+        const std::size_t slash = relative.find('/');
+        if (slash == std::string::npos || lowerAscii(relative.substr(slash + 1)) != tableName) {
+            continue;
+        }
+        if (const auto text = platform::fs::readFile((data.root() / file).string())) {
+            setRecords(relative.substr(0, slash), recordsOf(*text));
+        }
+    }
+}
+
+void UsersMessages::setRecords(std::string_view category, std::vector<std::string> records) {
+    m_records[lowerAscii(category)] = std::move(records);
+}
+
+std::string UsersMessages::table(std::string_view category) const {
+    std::string text(header);
+    text += "\r\n";
+    if (const auto it = m_records.find(lowerAscii(category)); it != m_records.end()) {
+        for (const std::string& record : it->second) {
+            text += record;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+} // namespace siteserver

@@ -11,6 +11,7 @@ constexpr int seriesCompleteTemplate = 157;
 constexpr int starterHelpTemplate = 162;
 constexpr int starterHelpHebrewTemplate = 163;
 constexpr int otherDeduDbFoundTemplate = 169;
+constexpr int olderDatabaseWaitTemplate = 170;
 constexpr int mpStarterHelpHebrewTemplate = 171;
 constexpr int mpStarterHelpTemplate = 172;
 constexpr int emptyPopupTemplate = 175;

@@ -3,6 +3,7 @@
 #include "hub/album/Album.h"
 #include "hub/app/CSplashScreenEx.h"
 #include "hub/app/GUIEventTarget.h"
+#include "hub/app/OlderDatabaseDialogs.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
 #include "hub/dialogs/ResourcePictures.h"
 #include "hub/dialogs/SkinMessageBox.h"
@@ -72,6 +73,10 @@ bool CQuorvanaApp::OnInit() {
     };
     hooks.showSplash = [this](GlobalControl& root) { showSplash(root); };
     hooks.closeSplash = [this] { closeSplash(); };
+    hooks.offerOlderDatabase = [](GlobalControl& root) {
+        OlderDatabaseDialogs dialogs;
+        OlderDatabaseOffer(root.profile(), root.dataPath(), dialogs.hooks()).offerOlderDatabase();
+    };
     hooks.createMainFrame = [this](GlobalControl& root) { return createMainFrame(root); };
     hooks.showMainFrame = [this] {
         if (m_frame != nullptr) {

@@ -6,11 +6,14 @@
 
 #include "resources/ResourceIds.h"
 
+#include "hub/dialogs/DialogFixture.h"
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -75,6 +78,14 @@ TEST(OlderDatabaseDialogs, WaitDialogShowsWhileTheMoveRunsAndGoesAfterwards) {
         }
     }
     EXPECT_TRUE(hebrewText);
+    const wxRect client(wxPoint(0, 0), wait->GetClientSize());
+    for (const wxWindow* child : wait->GetChildren()) {
+        EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetLabel();
+    }
+    testsupport::waitUntilPumping([] { return false; }, std::chrono::milliseconds(300)); // painted
+    std::filesystem::create_directories(DEDU_SCREENSHOT_DIR);
+    EXPECT_TRUE(dialogtest::screenOf(*wait).SaveFile(
+        std::string(DEDU_SCREENSHOT_DIR) + "/olderdatabasewait.png", wxBITMAP_TYPE_PNG));
 
     dialogs.closeWait();
     EXPECT_TRUE(testsupport::waitUntilPumping([] { return waitDialog() == nullptr; }));

@@ -107,6 +107,22 @@ DialogTemplate otherDeduDbFound() {
     return t;
 }
 
+DialogTemplate olderDatabaseWait() {
+    DialogTemplate t;
+    t.id = olderDatabaseWaitTemplate;
+    t.width = 200;
+    t.height = 46;
+    t.hasCaption = false;
+    t.fontFace = "Aharoni";
+    t.fontPoints = 10;
+    t.rightToLeft = true;
+    t.controls = {
+        {K::picture, idStatic, "131", 7, 7, 32, 32},
+        {K::label, idStatic, "הדמויות שלך מועברות עכשיו לאלבום החדש.\nנא להמתין...", 46, 10, 147, 28},
+    };
+    return t;
+}
+
 DialogTemplate emptyPopup() {
     DialogTemplate t;
     t.id = emptyPopupTemplate;
@@ -124,7 +140,8 @@ const std::map<int, DialogTemplate>& allTemplates() {
              {agentOptions(agentOptionsTemplate, false), agentOptions(agentOptionsHebrewTemplate, true),
               banner(), seriesComplete(), starterHelp(starterHelpTemplate, false),
               starterHelp(starterHelpHebrewTemplate, true), mpStarterHelp(mpStarterHelpTemplate, false),
-              mpStarterHelp(mpStarterHelpHebrewTemplate, true), otherDeduDbFound(), emptyPopup()}) {
+              mpStarterHelp(mpStarterHelpHebrewTemplate, true), otherDeduDbFound(), olderDatabaseWait(),
+              emptyPopup()}) {
             all.emplace(t.id, std::move(t));
         }
         for (DialogTemplate& t : optionsDialogTemplates()) {

@@ -14,6 +14,7 @@ constexpr int starterHelpHebrewTemplate = 163;
 constexpr int optionsHebrewTemplate = 166;
 constexpr int multiplayerOptionsTemplate = 167;
 constexpr int otherDeduDbFoundTemplate = 169;
+constexpr int olderDatabaseWaitTemplate = 170;
 constexpr int mpStarterHelpHebrewTemplate = 171;
 constexpr int mpStarterHelpTemplate = 172;
 constexpr int emptyPopupTemplate = 175;

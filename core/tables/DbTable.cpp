@@ -65,7 +65,11 @@ std::string DbTable::defaultFolder() {
     return defaultFolderValue();
 }
 
-DbTable::DbTable(const std::string& tableName, const std::string& folder) : Table(tableName) {
+DbTable::DbTable(const std::string& tableName, const std::string& folder)
+    : DbTable(tableName, folder, tableName) {}
+
+DbTable::DbTable(const std::string& tableName, const std::string& folder, const std::string& columnsOf)
+    : Table(tableName) {
     std::string base = folder.empty() ? defaultFolder() : folder;
     if (base.empty() || (base.back() != '/' && base.back() != '\\')) {
         base += '/';
@@ -74,7 +78,7 @@ DbTable::DbTable(const std::string& tableName, const std::string& folder) : Tabl
 
     // "ColN=NAME [type]"; the parsed schema is shared and checked by one look at the file.
     const platform::PrivateProfile schema(base + "schema.ini");
-    for (const std::string& column : schema.readList(tableName, "Col")) {
+    for (const std::string& column : schema.readList(columnsOf, "Col")) {
         m_columns.emplace_back(column.substr(0, column.find(' ')), std::string());
     }
 

@@ -17,6 +17,9 @@ public:
     // An empty folder means the default folder (the data folder of the root controller). Reads the
     // schema; a missing data file makes isOk false, reads then find no record and writes throw.
     DbTable(const std::string& tableName, const std::string& folder);
+    // The same, with the columns that the schema declares for another table: for a data file
+    // copied from that table under this table's name.
+    DbTable(const std::string& tableName, const std::string& folder, const std::string& columnsOf);
     // A row copy: names, paths, filter and values, detached from the file. Only the value
     // operations work on it; reads find nothing and writes throw.
     DbTable(const DbTable& other);

@@ -107,6 +107,9 @@ void AppStartup::runSteps() {
     if (!m_agentOnly && m_hooks.showSplash) {
         m_hooks.showSplash(root);
     }
+    if (!m_agentOnly) {
+        offerOlderDatabase(root);
+    }
 
     LoadDbEv loadDb;
     root.execEvent(loadDb);
@@ -145,6 +148,27 @@ void AppStartup::reportStartError(const std::string& logText, const std::string&
         m_hooks.closeSplash();
     }
     platform::messageBox(boxText, caption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+}
+
+void AppStartup::offerOlderDatabase(GlobalControl& root) {
+    if (!m_hooks.offerOlderDatabase) {
+        return;
+    }
+    // The older collection is an extra: whatever stops its move, the hub still starts.
+    std::string text;
+    try {
+        m_hooks.offerOlderDatabase(root);
+        return;
+    } catch (const Exception& error) {
+        text = error.text();
+    } catch (const ErrorEv& error) {
+        text = error.message;
+    } catch (const std::exception& error) {
+        text = error.what();
+    }
+    logError(text);
+    platform::messageBox(text + "\nYou might want to restart your computer", root.getText("WUBSNAME"),
+                         platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
 }
 
 void AppStartup::startPatcher() {

@@ -30,6 +30,9 @@ public:
         std::function<void()> raiseMainWindow;
         std::function<void(GlobalControl&)> showSplash;
         std::function<void()> closeSplash;
+        // Offers to move an older installation's collection, before the catalogue is loaded. A
+        // failure is shown and logged, and start-up goes on.
+        std::function<void(GlobalControl&)> offerOlderDatabase;
         // Creates and shows the main frame; false when its window could not be made.
         std::function<bool(GlobalControl&)> createMainFrame;
         // Shows the frame made by createMainFrame, once the splash has closed.
@@ -75,6 +78,7 @@ public:
 private:
     void runSteps();
     void reportStartError(const std::string& logText, const std::string& boxText);
+    void offerOlderDatabase(GlobalControl& root);
 
     Hooks m_hooks;
     std::string m_instanceFolder;

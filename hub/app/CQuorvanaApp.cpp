@@ -3,6 +3,7 @@
 #include "hub/album/Album.h"
 #include "hub/app/CSplashScreenEx.h"
 #include "hub/app/GUIEventTarget.h"
+#include "hub/app/OlderDatabaseDialogs.h"
 #include "hub/dialogs/MessageBoxDialogs.h"
 #include "hub/dialogs/OptionsDialog.h"
 #include "hub/dialogs/ResourcePictures.h"
@@ -77,6 +78,10 @@ bool CQuorvanaApp::OnInit() {
     };
     hooks.showSplash = [this](GlobalControl& root) { showSplash(root); };
     hooks.closeSplash = [this] { closeSplash(); };
+    hooks.offerOlderDatabase = [](GlobalControl& root) {
+        OlderDatabaseDialogs dialogs;
+        OlderDatabaseOffer(root.profile(), root.dataPath(), dialogs.hooks()).offerOlderDatabase();
+    };
     hooks.createMainFrame = [this](GlobalControl& root) { return createMainFrame(root); };
     hooks.showMainFrame = [this] {
         if (m_frame != nullptr) {

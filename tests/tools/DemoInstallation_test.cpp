@@ -101,6 +101,17 @@ TEST_F(DemoInstallationBuild, TablesEndTheirLinesInCrLfAndHaveTheirScrambledCopi
     }
 }
 
+// What the move of an older collection copies over the older characters table: a characters
+// table with no rows, which DbTable opens and finds empty.
+TEST_F(DemoInstallationBuild, EmptyCharactersTableIsDedusHeaderScrambled) {
+    testsupport::TempDir scratch;
+    fs::copy_file(first->path() / "schema.ini", scratch.path() / "schema.ini");
+    EncryptorDecryptor((first->path() / "SBUWEMPTY").string(), scratch.file("DEDU")).decrypt();
+    const std::string plain = filesUnder(scratch.path()).at("DEDU");
+    EXPECT_EQ(plain, "ID,FILENAME,TYPEID,USERCUSTODY,LOCATION\r\n");
+    EXPECT_NE(filesUnder(first->path()).at("SBUWEMPTY"), plain) << "stored scrambled";
+}
+
 // What the installer looks for: the package unscrambles to a zip whose top level holds exactly
 // one descriptor, the type's files named by its attribute file, and series packages that carry
 // the NEW_ tables; nothing lies in a sub-folder.

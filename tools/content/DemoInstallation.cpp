@@ -485,6 +485,13 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
         EncryptorDecryptor((out / table).string(), EncryptorDecryptor::copyPath((out / table).string()))
             .encrypt();
     }
+    // An empty characters table in scrambled form: the move of an older installation's collection
+    // puts it in place of the older characters table.
+    std::string emptyCharacters = headerLine(schema, db::DEDU::TABLE);
+    for (char& c : emptyCharacters) {
+        c = static_cast<char>(EncryptorDecryptor::scrambleByte(static_cast<unsigned char>(c)));
+    }
+    writeText(out / "SBUWEMPTY", emptyCharacters);
 
     // Settings, attribute and talk files and the installation's own pages as they stand.
     for (const auto& entry : fs::directory_iterator(content)) {

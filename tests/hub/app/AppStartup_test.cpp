@@ -1,4 +1,5 @@
 #include "hub/app/AppStartup.h"
+#include "hub/app/OlderDatabaseOffer.h"
 
 #include "core/events/HubEvents.h"
 #include "core/settings/Log.h"
@@ -190,4 +191,44 @@ TEST(AppStartupArguments, AgentOnlyAndClientFlags) {
     for (const auto& c : cases) {
         EXPECT_EQ(AppStartup::clientFlagFrom(c.args), c.client);
     }
+}
+
+TEST_F(AppStartupTest, OlderCollectionThatCannotBeMovedIsShownOnceAndTheHubStillStarts) {
+    const std::filesystem::path log = std::filesystem::current_path() / "ErrorLog.txt";
+    testsupport::TempDir older; // holds a characters table but no WUBTYPES
+    writeFile(older.file("SBUW"), "scrambled characters");
+    platform::Profile profile;
+    ASSERT_TRUE(profile.writeString("Install", "QuorvanaPath", older.path().string()));
+
+    AppStartup::Hooks h = hooks();
+    int offers = 0;
+    h.offerOlderDatabase = [&](GlobalControl& root) {
+        ++offers;
+        EXPECT_EQ(root.getText("WUBSNAME"), "") << "offered before the catalogue and texts are loaded";
+        OlderDatabaseOffer::Hooks dialogs;
+        dialogs.ask = [] {
+            return std::optional<OlderDatabaseOffer::Answer>({OlderDatabaseOffer::answerYes, 0});
+        };
+        OlderDatabaseOffer(root.profile(), root.dataPath(), dialogs).offerOlderDatabase();
+    };
+    const testsupport::MessageBoxAnswers boxes(platform::MessageBoxResult::Ok);
+    AppStartup app(h, instances.path().string());
+    const AppStartup::Result result = app.initInstance({});
+
+    EXPECT_EQ(offers, 1);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text,
+              "CopyFile could not copy new_wubtypes\nYou might want to restart your computer");
+    EXPECT_NE(readFile(log).find("CopyFile could not copy new_wubtypes"), std::string::npos);
+    EXPECT_TRUE(result.run);
+    EXPECT_TRUE(app.ready());
+    EXPECT_EQ(mainFrames, 1);
+    EXPECT_EQ(app.root()->getText("WUBSNAME"), "Dedu");
+    app.exitInstance();
+
+    // The desktop agent alone never offers.
+    AppStartup agent(h, instances.path().string());
+    EXPECT_TRUE(agent.initInstance({"/3rIdazu"}).run);
+    EXPECT_EQ(offers, 1);
+    agent.exitInstance();
 }

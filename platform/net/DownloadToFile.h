@@ -14,9 +14,8 @@ namespace platform::net {
 enum class ProgressAnswer { Continue, Abort };
 
 // Told the bytes received so far and the whole size (0 while the server has not said); Abort ends
-// the download with code::aborted. Called on the downloading thread, when the count grows and at
-// least every few tenths of a second while it does not, so that an abort is seen on a stalled
-// transfer too.
+// the download with code::aborted. Called on the downloading thread when the count grows, and
+// about once a second while it does not, so that an abort is seen on a silent server too.
 using DownloadProgress = std::function<ProgressAnswer(std::uint64_t received, std::uint64_t total)>;
 
 struct DownloadOptions {

@@ -25,6 +25,7 @@ std::string UrlCoder::encode(const std::string& text) const {
     }
     std::string coded;
     coded.reserve(text.size() * 3);
+    // Byte by byte: a UTF-8 letter leaves as the escapes of each of its bytes (see the header).
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (isAlnum(byte)) {

@@ -153,7 +153,11 @@ public:
     // Also the tree's: while set, its double clicks open nothing.
     void setExitOnly(bool exitOnly);
     bool exitOnly() const { return m_exitOnly; }
-    void setSkinFileName(const std::string& name) { m_skinFileName = name; }
+    // Modules made from now on read their layout from this skin too.
+    void setSkinFileName(const std::string& name) {
+        m_skinFileName = name;
+        m_context.skinFile = name;
+    }
     const std::string& skinFileName() const { return m_skinFileName; }
     IniFile::Rect toScreenRect(const IniFile::Rect& rect) const;
 

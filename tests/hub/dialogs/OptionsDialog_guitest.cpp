@@ -7,6 +7,8 @@
 #include "core/events/TravellingEvents.h"
 #include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
+#include "hub/frame/SkinButton.h"
+#include "hub/frame/SkinFile.h"
 #include "platform/PathJoin.h"
 #include "resources/ResourceIds.h"
 
@@ -171,6 +173,26 @@ TEST_F(OptionsDialogTest, OkUnchangedLeavesTheChannelReloadsTheSkinOpensTheAlbum
         EXPECT_NE(next, std::string::npos) << key << " missing or out of order in\n" << text;
         at = next;
     }
+}
+
+// The album made again after a size change lays its buttons out on the new skin: its first
+// button sits at the new skin's module origin, not the old one's.
+TEST_F(OptionsDialogTest, ANewSkinSizePutsTheAlbumButtonsOnTheNewLayout) {
+    RecordingFrame& main = makeRecordingFrame(skinPath("MirabelQV600_800"));
+    OptionsDialog dialog(resources::optionsTemplate, &main);
+    runModal(dialog, [&] {
+        auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(resources::skinSize1024Radio));
+        ASSERT_NE(radio, nullptr);
+        radio->SetValue(true);
+        press(dialog, resources::idOk);
+    });
+
+    ASSERT_EQ(main.skinFileName(), skinPath("MirabelClassicQV"));
+    const SkinButton* first = main.findButton("BUTTON_PGUP");
+    ASSERT_NE(first, nullptr);
+    const skin::Triple origin = skin::readSkinVector(IniFile(skinPath("MirabelClassicQV")),
+                                                     "MODULE_BUTTONSINFO", "ZERO_CORD", skin::Triple {});
+    EXPECT_EQ(first->GetPosition(), wxPoint(origin.a, origin.b));
 }
 
 TEST_F(OptionsDialogTest, SlidersShowTheStoredVolumesToTheNearestAndOkWritesThemBack) {

@@ -6,6 +6,7 @@
 #include "online/pages/HtmlEventIds.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 

@@ -60,8 +60,15 @@ void HtmlDocument::publish() {
             bound.push_back(name);
         }
     }
-    m_page->bindElements(bound);
-    m_page->exposeMainApp(m_window->hasMainApp());
+    // Each change re-applies the page's script: tell only what differs from what was told.
+    if (m_publishedElements != bound) {
+        m_page->bindElements(bound);
+        m_publishedElements = std::move(bound);
+    }
+    if (m_publishedMainApp != m_window->hasMainApp()) {
+        m_page->exposeMainApp(m_window->hasMainApp());
+        m_publishedMainApp = m_window->hasMainApp();
+    }
 }
 
 void HtmlDocument::runScript(const std::string& statement) {

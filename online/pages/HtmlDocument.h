@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class HtmlElement;
 class HtmlWindow;
@@ -52,4 +54,6 @@ private:
     std::shared_ptr<HtmlWindow> m_window;
     std::map<std::string, std::shared_ptr<HtmlElement>> m_elements;
     platform::web::HiddenInputs m_clickInputs;
+    std::optional<std::vector<std::string>> m_publishedElements;
+    std::optional<bool> m_publishedMainApp;
 };

@@ -1,12 +1,11 @@
 #include "core/settings/Log.h"
 
+#include "core/web/AccountMask.h"
 #include "platform/Profile.h"
 
-#include <array>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
-#include <string_view>
 
 namespace {
 
@@ -14,8 +13,6 @@ constexpr const char* errorLogName = "ErrorLog.txt";
 constexpr const char* traceLogName = "myTraceFile.txt";
 constexpr const char* sessionStart = "____----======##### Start A Session #####=====----____";
 constexpr const char* sessionEnd = " #####=====----____ End A Session ____----======#####";
-constexpr const char* passwordMask = "****";
-constexpr std::array<std::string_view, 4> passwordKeys {"password", "pwd", "ssma", "u_pass"};
 
 // Append, and not inherited by the programs we start.
 constexpr const char* appendMode = "ae";
@@ -59,52 +56,10 @@ void closeTraceLog(Logs& l) {
     l.tracing = false;
 }
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (lower(text[i]) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool endsValue(char c) {
-    return c == '&' || c == '#' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'';
-}
-
 } // namespace
 
 std::string maskPasswords(const std::string& text) {
-    std::string masked;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        masked += c;
-        ++i;
-        if (c != '?' && c != '&') {
-            continue;
-        }
-        for (const std::string_view key : passwordKeys) {
-            const std::string_view rest = std::string_view(text).substr(i);
-            if (startsWithIgnoringCase(rest, key) && rest.size() > key.size() && rest[key.size()] == '=') {
-                masked.append(text, i, key.size() + 1);
-                i += key.size() + 1;
-                while (i < text.size() && !endsValue(text[i])) {
-                    ++i;
-                }
-                masked += passwordMask;
-                break;
-            }
-        }
-    }
-    return masked;
+    return maskAccountInUrl(text);
 }
 
 void openLogs(bool traceEnabled) {

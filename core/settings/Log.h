@@ -1,6 +1,7 @@
 #pragma once
 // The two logs in the working directory: "ErrorLog.txt" always, "myTraceFile.txt" while tracing
-// is on. Each line is the local time ("%c"), " -- " and the text. Logging never throws.
+// is on. Each line is the local time ("%c"), " -- " and the text. Logging never throws, and every
+// function here may be called from any thread (download workers log): one lock guards both files.
 
 #include <string>
 
@@ -22,5 +23,6 @@ void logError(const std::string& text);
 void traceLine(const std::string& text);
 bool traceEnabled();
 
-// The text with the value of every password-bearing query key replaced by a mask.
+// The text with the value of every password-bearing query key replaced by a mask
+// (maskAccountInUrl).
 std::string maskPasswords(const std::string& text);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 using testsupport::readFile;
 using testsupport::TempDir;
 
@@ -123,6 +126,51 @@ TEST_F(LogTest, PasswordsNeverReachALog) {
     }
     EXPECT_NE(traceLog().find("u_id=kid&password=****&ssma=****&x=1"), std::string::npos);
     EXPECT_NE(errorLog().find("PWD=**** and ?u_pass=****#top"), std::string::npos);
+}
+
+TEST_F(LogTest, WorkersLoggingAtOnceWriteWholeLines) {
+    openLogs(true);
+    constexpr int workers = 6;
+    constexpr int linesEach = 300;
+    {
+        std::vector<std::jthread> threads;
+        for (int worker = 0; worker < workers; ++worker) {
+            threads.emplace_back([worker] {
+                for (int line = 0; line < linesEach; ++line) {
+                    const std::string text =
+                        "worker " + std::to_string(worker) + " line " + std::to_string(line);
+                    if (line % 2 == 0) {
+                        logError(text + " ?pwd=secret");
+                    } else {
+                        traceLine(text);
+                    }
+                }
+            });
+        }
+    }
+    closeLogs();
+
+    // Every line once, whole: its stamp, its text, nothing of another line in between.
+    std::set<std::string> errors, traces;
+    for (const auto& line : lines(errorLog())) {
+        errors.insert(textOf(line));
+    }
+    for (const auto& line : lines(traceLog())) {
+        traces.insert(textOf(line));
+    }
+    EXPECT_EQ(lines(errorLog()).size(), std::size_t {workers * linesEach / 2});
+    EXPECT_EQ(lines(traceLog()).size(), std::size_t {workers * linesEach + 2}); // the markers too
+    for (int worker = 0; worker < workers; ++worker) {
+        for (int line = 0; line < linesEach; ++line) {
+            const std::string text = "worker " + std::to_string(worker) + " line " + std::to_string(line);
+            if (line % 2 == 0) {
+                ASSERT_TRUE(errors.contains(text + " ?pwd=****")) << text;
+                ASSERT_TRUE(traces.contains(text + " ?pwd=****")) << text;
+            } else {
+                ASSERT_TRUE(traces.contains(text)) << text;
+            }
+        }
+    }
 }
 
 TEST(MaskPasswords, OnlyQueryKeysAreMasked) {

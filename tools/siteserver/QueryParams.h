@@ -1,7 +1,9 @@
 #pragma once
 // The query of a request as the program's pages send it: items split at every "&" and at every
 // "?" after the first (the factory's start page carries "?…?…"), keys compared ignoring case,
-// values form-decoded, and the last of repeated keys winning.
+// values form-decoded, and the last of repeated keys winning. Decoded values are UTF-8: the
+// program's URL coder escapes the UTF-8 bytes of its texts (Hebrew letters arrive as "%D7%90"
+// and the like), so a decoded value is the program's text as it was.
 
 #include <optional>
 #include <string>

@@ -107,9 +107,8 @@ void AppStartup::runSteps() {
     if (!m_agentOnly && m_hooks.showSplash) {
         m_hooks.showSplash(root);
     }
-    if (!m_agentOnly) {
-        offerOlderDatabase(root);
-    }
+    // Both starts offer: the offer comes before the hub's and the agent's roads part.
+    offerOlderDatabase(root);
 
     LoadDbEv loadDb;
     root.execEvent(loadDb);

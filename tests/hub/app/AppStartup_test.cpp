@@ -226,9 +226,10 @@ TEST_F(AppStartupTest, OlderCollectionThatCannotBeMovedIsShownOnceAndTheHubStill
     EXPECT_EQ(app.root()->getText("WUBSNAME"), "Dedu");
     app.exitInstance();
 
-    // The desktop agent alone never offers.
+    // The desktop agent alone offers too (the failed move left the question open), and starts.
     AppStartup agent(h, instances.path().string());
     EXPECT_TRUE(agent.initInstance({"/3rIdazu"}).run);
-    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(offers, 2);
+    EXPECT_EQ(boxes.asked().size(), 2u);
     agent.exitInstance();
 }

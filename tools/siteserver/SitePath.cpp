@@ -1,21 +1,10 @@
 #include "tools/siteserver/SitePath.h"
 
+#include "platform/Hex.h"
+
 namespace siteserver {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // "/a//b\c" → "/a/b/c", always with a leading '/'.
 std::string oneSlashForm(std::string_view path) {
@@ -38,9 +27,10 @@ std::string percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        if (text[i] == '%' && i + 2 < text.size() && platform::hex::digitValue(text[i + 1]) >= 0 &&
+            platform::hex::digitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(platform::hex::digitValue(text[i + 1]) * 16 +
+                                     platform::hex::digitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];

@@ -6,6 +6,8 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#include "platform/JsonString.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,55 +20,8 @@ const Json nullJson;
 const Json::Array emptyArray;
 const Json::Object emptyObject;
 
-void appendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 void dumpString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
+    out += platform::json::quote(text);
 }
 
 // A recursive-descent reader over the whole text; depth-limited so that a damaged file cannot
@@ -147,82 +102,7 @@ private:
         return Json(value);
     }
 
-    std::optional<unsigned> readHex4() {
-        if (m_pos + 4 > m_text.size()) {
-            return std::nullopt;
-        }
-        unsigned value = 0;
-        const auto [end, error] =
-            std::from_chars(m_text.data() + m_pos, m_text.data() + m_pos + 4, value, 16);
-        if (error != std::errc() || end != m_text.data() + m_pos + 4) {
-            return std::nullopt;
-        }
-        m_pos += 4;
-        return value;
-    }
-
-    std::optional<std::string> readString() {
-        ++m_pos; // the opening quote
-        std::string out;
-        while (m_pos < m_text.size()) {
-            const char c = m_text[m_pos++];
-            if (c == '"') {
-                return out;
-            }
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_pos >= m_text.size()) {
-                return std::nullopt;
-            }
-            const char e = m_text[m_pos++];
-            switch (e) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '/':
-                out += '/';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                auto code = readHex4();
-                if (!code) {
-                    return std::nullopt;
-                }
-                if (*code >= 0xD800 && *code < 0xDC00 && literal("\\u")) {
-                    const auto low = readHex4();
-                    if (!low || *low < 0xDC00 || *low >= 0xE000) {
-                        return std::nullopt;
-                    }
-                    *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-                }
-                appendUtf8(out, *code);
-                break;
-            }
-            default:
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<std::string> readString() { return platform::json::readString(m_text, m_pos); }
 
     std::optional<Json> readArray(int depth) {
         ++m_pos;

@@ -223,7 +223,8 @@ TEST_F(DownloadTest, AsksTheServerItselfNeverACacheOrProxy) {
 
     ASSERT_TRUE(result.succeeded()) << result.detail;
     ASSERT_EQ(server.headers().size(), 1u);
-    const httplib::Headers& headers = server.headers()[0];
+    // A copy: the server hands out its record by value.
+    const httplib::Headers headers = server.headers()[0];
     const auto value = [&](const std::string& name) {
         const auto found = headers.find(name);
         return found == headers.end() ? std::string("(none)") : found->second;

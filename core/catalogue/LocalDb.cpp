@@ -36,14 +36,13 @@ struct DescriptorKeys {
 };
 
 // The keys of each section, in the order they are read; the sections are named like the tables.
-const std::array<DescriptorKeys, 3> descriptorKeys {{
+// [WUBTYPES] is read whole (every column of the types table): a new type keeps the energies and
+// rarity its descriptor carries, while an existing type takes only its placement keys.
+const std::array<DescriptorKeys, 2> descriptorKeys {{
     {db::POPDATA::TABLE,
      {db::POPDATA::POINTEDSITE, db::POPDATA::FREQUENCY, db::POPDATA::SUBJECT, db::POPDATA::TALKTEXT,
       db::POPDATA::PWHERE}},
     {db::SERIES::TABLE, {db::SERIES::SERIESID, db::SERIES::NAME, db::SERIES::STARTNUMBER}},
-    {db::WUBTYPES::TABLE,
-     {db::WUBTYPES::TYPENAME, db::WUBTYPES::TYPEID, db::WUBTYPES::ATTRFNAME, db::WUBTYPES::DIRNAME,
-      db::WUBTYPES::XPOS, db::WUBTYPES::YPOS, db::WUBTYPES::HPOS, db::WUBTYPES::WPOS}},
 }};
 
 // The attribute-file keys that name files in the type's folder.
@@ -99,12 +98,14 @@ void LocalDb::readPackageDescriptor(const std::string& descriptorPath, AddWUBEv&
     DbTable& wubType = *event.wubType;
     DbTable& dedu = *event.dedu;
     for (const DescriptorKeys& section : descriptorKeys) {
-        DbTable& row = section.section == std::string_view(db::POPDATA::TABLE)  ? popData
-                       : section.section == std::string_view(db::SERIES::TABLE) ? series
-                                                                                : wubType;
+        DbTable& row = section.section == std::string_view(db::POPDATA::TABLE) ? popData : series;
         for (const char* key : section.keys) {
             row.setField(key, descriptor.readString(section.section, key, ""));
         }
+    }
+    for (int i = 0; i < wubType.columnCount(); ++i) {
+        const std::string key = wubType.nameAt(static_cast<std::size_t>(i));
+        wubType.setField(key, descriptor.readString(db::WUBTYPES::TABLE, key, ""));
     }
     wubType.setField(db::WUBTYPES::SERIESID, series.getField(db::SERIES::SERIESID));
 

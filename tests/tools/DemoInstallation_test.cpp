@@ -4,7 +4,9 @@
 #include "tools/content/DemoInstallation.h"
 
 #include "core/settings/IniFile.h"
+#include "core/tables/DbTable.h"
 #include "core/tables/EncryptorDecryptor.h"
+#include "core/tables/TableNames.h"
 
 #include "support/TempDir.h"
 
@@ -103,6 +105,32 @@ TEST_F(DemoInstallationBuild, TablesEndTheirLinesInCrLfAndHaveTheirScrambledCopi
 
 // What the move of an older collection copies over the older characters table: a characters
 // table with no rows, which DbTable opens and finds empty.
+// A locally built package carries only its descriptor: every type the builder offers must find
+// its folder, attribute file, model and pictures in place.
+TEST_F(DemoInstallationBuild, EveryOfferedTypeHasItsFolder) {
+    DbTable offered(db::SERVERWUBTYPES::TABLE, first->path().string());
+    offered.selectWhere("", "");
+    int count = 0;
+    bool starter = false;
+    while (offered.fetchNext()) {
+        ++count;
+        const std::string dirName = offered.getField(db::SERVERWUBTYPES::DIRNAME);
+        starter = starter || offered.getField(db::SERVERWUBTYPES::TYPEID) == "WBTQWL";
+        const fs::path folder = first->path() / dirName;
+        const IniFile attributes((folder / offered.getField(db::SERVERWUBTYPES::ATTRFNAME)).string());
+        const std::string model = attributes.readString("WubData", "XFileName", "");
+        EXPECT_FALSE(model.empty()) << dirName;
+        for (const std::string& file : {model, std::string("GamePic.gif"), "icon" + dirName + ".gif"}) {
+            EXPECT_TRUE(fs::exists(folder / file)) << (folder / file);
+        }
+        DbTable series(db::SERVERSERIES::TABLE, first->path().string());
+        series.selectWhere(db::SERVERSERIES::SERIESID, offered.getField(db::SERVERWUBTYPES::SERIESID));
+        EXPECT_TRUE(series.fetchNext()) << dirName << " has no SERVERSERIES row";
+    }
+    EXPECT_GE(count, 12);
+    EXPECT_TRUE(starter);
+}
+
 TEST_F(DemoInstallationBuild, EmptyCharactersTableIsDedusHeaderScrambled) {
     testsupport::TempDir scratch;
     fs::copy_file(first->path() / "schema.ini", scratch.path() / "schema.ini");

@@ -515,6 +515,14 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
         const std::string folderName = types.getField(db::WUBTYPES::DIRNAME);
         makeTypeFiles(designs, folderName, out / folderName, types.getField(db::WUBTYPES::ATTRFNAME));
     }
+    // The types the local builder offers: a built package carries only the descriptor, so each
+    // offered type's folder must already be in the installation.
+    DbTable offered(db::SERVERWUBTYPES::TABLE, out.string());
+    offered.selectWhere("", "");
+    while (offered.fetchNext()) {
+        const std::string folderName = offered.getField(db::SERVERWUBTYPES::DIRNAME);
+        makeTypeFiles(designs, folderName, out / folderName, offered.getField(db::SERVERWUBTYPES::ATTRFNAME));
+    }
     makeTypeFiles(designs, "MissingWub", out / "MissingWub", "MissingWub.TYP");
     check(unavailablePicture().writeBmp((out / "MissingWub" / "unavailable.bmp").string()),
           "unavailable.bmp");

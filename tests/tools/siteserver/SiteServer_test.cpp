@@ -267,6 +267,9 @@ TEST(SiteServerProgram, ServesTheDemoSiteByDefault) {
         {"/pages.css", ""},
         {"//GamePics//Bumble\\GamePic.gif", bumble},
         {"/typePics/picBumble.gif", bumble},
+        // A type only the site's own library has.
+        {"//GamePics//Mossy\\GamePic.gif", ""},
+        {"/typePics/picMossy.gif", ""},
         {"//usersMessages//General//POPDATA", ""},
     };
     for (const Case& c : cases) {

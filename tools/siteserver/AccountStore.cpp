@@ -8,6 +8,7 @@ Json SiteUser::toJson() const {
     Json json;
     json["id"] = id;
     json["password"] = password;
+    holdings.writeTo(json);
     return json;
 }
 
@@ -15,6 +16,7 @@ SiteUser SiteUser::fromJson(const Json& json) {
     SiteUser user;
     user.id = json["id"].asString();
     user.password = json["password"].asString();
+    user.holdings = UserHoldings::readFrom(json);
     return user;
 }
 
@@ -36,7 +38,7 @@ AccountStore::SignUp AccountStore::signUp(const std::string& id, const std::stri
     if (!isValidName(id) || !isValidName(password)) {
         return SignUp::Invalid;
     }
-    const auto [it, fresh] = m_users.emplace(lowerAscii(id), SiteUser {id, password});
+    const auto [it, fresh] = m_users.emplace(lowerAscii(id), SiteUser {id, password, {}});
     return fresh ? SignUp::Created : SignUp::Taken;
 }
 

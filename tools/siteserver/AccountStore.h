@@ -4,6 +4,7 @@
 
 #include "tools/siteserver/Json.h"
 #include "tools/siteserver/QueryParams.h"
+#include "tools/siteserver/UserHoldings.h"
 
 #include <array>
 #include <map>
@@ -17,6 +18,7 @@ namespace siteserver {
 struct SiteUser {
     std::string id;
     std::string password;
+    UserHoldings holdings;
 
     Json toJson() const;
     static SiteUser fromJson(const Json& json);

@@ -1,31 +1,76 @@
-# cmake -DSOURCE=<content/site> -DTYPES=<WUBTYPES table> -DDEMO=<demo installation> -DOUT=<site data>
-#       -DSTAMP=<file touched when done> -P AssembleSite.cmake
-# Copies the site's pages and, for every character type of the table, its game picture as
-# "GamePics/<DIRNAME>/GamePic.gif" and its picture as "typePics/pic<DIRNAME>.gif" (the type's own
-# pic<DIRNAME>.gif when it has one, else its game picture).
+# cmake -DSOURCE=<content/site> -DDEMO=<demo installation> -DLIBRARY=<the site's own types, drawn>
+#       -DOUT=<site data> -DSTAMP=<file touched when done> -P AssembleSite.cmake
+# Copies the site's pages and builds the type library "library/": the schema, the WUBTYPES, SERIES
+# and POPDATA rows of the installation followed by the site's own, every type's folder (with
+# "pic<DIRNAME>.gif", the game picture when the type has no picture of its own) and the series'
+# settings and pictures. For every type the site also answers its game picture as
+# "GamePics/<DIRNAME>/GamePic.gif" and its picture as "typePics/pic<DIRNAME>.gif".
 file(REMOVE_RECURSE ${OUT})
 file(COPY ${SOURCE}/ DESTINATION ${OUT})
+file(MAKE_DIRECTORY ${OUT}/library ${OUT}/typePics)
+file(COPY_FILE ${DEMO}/schema.ini ${OUT}/library/schema.ini)
 
-file(STRINGS ${TYPES} rows)
-list(POP_FRONT rows) # the header line
-foreach(row IN LISTS rows)
-    string(REPLACE "\"" "" row "${row}")
-    string(REPLACE "," ";" fields "${row}")
-    list(GET fields 3 dirname)
-    string(REPLACE "\\" "/" dirname "${dirname}")
-    if(dirname STREQUAL "" OR dirname MATCHES "(^|/)\\.\\.(/|$)" OR IS_ABSOLUTE "${dirname}")
-        message(FATAL_ERROR "AssembleSite: the type folder \"${dirname}\" is not below the installation")
+# The rows of a table file (header dropped), quotes removed, fields split into a list.
+function(table_rows file out)
+    file(STRINGS ${file} rows)
+    list(POP_FRONT rows)
+    set(${out} ${rows} PARENT_SCOPE)
+endfunction()
+
+function(checked_relative path)
+    if(path STREQUAL "" OR path MATCHES "(^|/)\\.\\.(/|$)" OR IS_ABSOLUTE "${path}")
+        message(FATAL_ERROR "AssembleSite: \"${path}\" is not below the installation")
     endif()
-    set(game_picture ${DEMO}/${dirname}/GamePic.gif)
-    if(NOT EXISTS ${game_picture})
-        message(FATAL_ERROR "AssembleSite: ${game_picture} is missing")
-    endif()
-    file(MAKE_DIRECTORY ${OUT}/GamePics/${dirname} ${OUT}/typePics)
-    file(COPY_FILE ${game_picture} ${OUT}/GamePics/${dirname}/GamePic.gif)
-    set(type_picture ${DEMO}/${dirname}/pic${dirname}.gif)
-    if(NOT EXISTS ${type_picture})
-        set(type_picture ${game_picture})
-    endif()
-    file(COPY_FILE ${type_picture} ${OUT}/typePics/pic${dirname}.gif)
+endfunction()
+
+foreach(table WUBTYPES SERIES POPDATA)
+    file(READ ${DEMO}/${table} installed)
+    file(STRINGS ${LIBRARY}/${table} own)
+    list(POP_FRONT own)
+    set(merged "${installed}")
+    foreach(row IN LISTS own)
+        string(REPLACE "\r" "" row "${row}")
+        string(APPEND merged "${row}\r\n")
+    endforeach()
+    file(WRITE ${OUT}/library/${table} "${merged}")
+endforeach()
+
+foreach(from IN ITEMS ${DEMO} ${LIBRARY})
+    table_rows(${from}/WUBTYPES rows)
+    foreach(row IN LISTS rows)
+        string(REPLACE "\"" "" row "${row}")
+        string(REPLACE "," ";" fields "${row}")
+        list(GET fields 3 dirname)
+        string(REPLACE "\\" "/" dirname "${dirname}")
+        checked_relative("${dirname}")
+        set(game_picture ${from}/${dirname}/GamePic.gif)
+        if(NOT EXISTS ${game_picture})
+            message(FATAL_ERROR "AssembleSite: ${game_picture} is missing")
+        endif()
+        file(COPY ${from}/${dirname}/ DESTINATION ${OUT}/library/${dirname})
+        set(type_picture ${OUT}/library/${dirname}/pic${dirname}.gif)
+        if(NOT EXISTS ${type_picture})
+            file(COPY_FILE ${game_picture} ${type_picture})
+        endif()
+        file(MAKE_DIRECTORY ${OUT}/GamePics/${dirname})
+        file(COPY_FILE ${game_picture} ${OUT}/GamePics/${dirname}/GamePic.gif)
+        file(COPY_FILE ${type_picture} ${OUT}/typePics/pic${dirname}.gif)
+    endforeach()
+
+    table_rows(${from}/SERIES rows)
+    foreach(row IN LISTS rows)
+        string(REPLACE "\"" "" row "${row}")
+        string(REPLACE "," ";" fields "${row}")
+        foreach(column 2 3)
+            list(GET fields ${column} file)
+            string(REPLACE "\\" "/" file "${file}")
+            if(NOT file STREQUAL "" AND EXISTS ${from}/${file})
+                checked_relative("${file}")
+                get_filename_component(folder ${OUT}/library/${file} DIRECTORY)
+                file(MAKE_DIRECTORY ${folder})
+                file(COPY_FILE ${from}/${file} ${OUT}/library/${file})
+            endif()
+        endforeach()
+    endforeach()
 endforeach()
 file(TOUCH ${STAMP})

@@ -1,6 +1,7 @@
 #include "tools/siteserver/SiteRoutes.h"
 
 #include "tools/siteserver/DataFiles.h"
+#include "tools/siteserver/DownloadPages.h"
 #include "tools/siteserver/SignUpPages.h"
 #include "tools/siteserver/SiteContext.h"
 #include "tools/siteserver/SitePage.h"
@@ -49,7 +50,9 @@ void registerSiteRoutes(SiteRouter& router) {
     router.page("CoDPassportFromCD-Heb.html", signUpForm);
     router.page("signup.asp", signUp);
     router.page("signupDone.asp", signUpDone);
-    router.page("createWub.asp", notBuiltYet("createWub.asp"));
+    router.page("createWub.asp", createWub);
+    router.page("Downloader.html", downloaderPage);
+    router.page("updateDownload.asp", updateDownload);
 }
 
 } // namespace siteserver

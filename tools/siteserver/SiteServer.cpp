@@ -22,7 +22,8 @@ constexpr std::size_t keepAliveRequests = 1000;
 } // namespace
 
 SiteServer::SiteServer(SiteServerOptions options)
-    : m_options(std::move(options)), m_data(m_options.data), m_messages(m_data), m_log(m_options.log),
+    : m_options(std::move(options)), m_data(m_options.data), m_messages(m_data),
+      m_library(TypeLibrary::load(m_options.data / "library")), m_log(m_options.log),
       m_state(SiteState::load(m_options.state)), m_http(std::make_unique<httplib::Server>()) {
     registerSiteRoutes(m_router);
     m_http->set_keep_alive_max_count(keepAliveRequests);
@@ -93,7 +94,8 @@ SiteResponse SiteServer::handle(std::string_view target) {
     }
     if (const SiteHandler* handler = m_router.find(request)) {
         const std::lock_guard lock(m_stateMutex);
-        SiteContext context(m_state, m_data, m_messages, m_options.state.parent_path() / "packages");
+        SiteContext context(m_state, m_data, m_messages, m_library,
+                            m_options.state.parent_path() / "packages");
         SiteResponse response = (*handler)(request, context);
         if (m_state.takeChanged()) {
             try {

@@ -8,6 +8,7 @@
 #include "tools/siteserver/SiteResponse.h"
 #include "tools/siteserver/SiteRouter.h"
 #include "tools/siteserver/SiteState.h"
+#include "tools/siteserver/TypeLibrary.h"
 #include "tools/siteserver/UsersMessages.h"
 
 #include <atomic>
@@ -67,6 +68,7 @@ private:
     SiteServerOptions m_options;
     DataFolder m_data;
     UsersMessages m_messages;
+    TypeLibrary m_library;
     SiteRouter m_router;
     RequestLog m_log;
     std::mutex m_stateMutex;

@@ -71,7 +71,8 @@ TEST(SiteRouter, FindsRoutesIgnoringCaseAndMarksHebrewNames) {
     SiteState state;
     const DataFolder data("");
     const UsersMessages messages;
-    SiteContext context(state, data, messages, "");
+    const TypeLibrary library;
+    SiteContext context(state, data, messages, library, "");
     for (const Case& c : cases) {
         SiteRequest request;
         request.path = c.path;

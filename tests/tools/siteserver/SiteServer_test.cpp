@@ -79,21 +79,15 @@ TEST(SiteServerProgram, EverySpellingOfAPathReachesOneHandler) {
     ServedSite site;
     const auto reference = site.server.get("/createWub.asp");
     ASSERT_TRUE(reference);
-    ASSERT_EQ(reference->status, 200);
-    EXPECT_NE(reference->body.find("createWub.asp"), std::string::npos);
+    ASSERT_EQ(reference->status, 302);
+    EXPECT_EQ(reference->get_header_value("Location"), "/Downloader.html?download=no&file=");
+    // The Hebrew names reach the same handler.
     for (const char* target : {"//createWub.asp", "/CREATEWUB.ASP", "\\createWub.asp", "/%63reateWub.asp",
-                               "//CreateWub.asp?u_id=alice"}) {
+                               "//CreateWub.asp?u_id=alice", "/h_createWub.asp", "//H_CREATEWUB.ASP"}) {
         const auto answer = site.server.get(target);
         ASSERT_TRUE(answer) << target;
-        EXPECT_EQ(answer->status, 200) << target;
-        EXPECT_EQ(answer->body, reference->body) << target;
-    }
-    // The Hebrew name: the same handler, Hebrew page.
-    for (const char* target : {"/h_createWub.asp", "//H_CREATEWUB.ASP"}) {
-        const auto answer = site.server.get(target);
-        ASSERT_TRUE(answer) << target;
-        EXPECT_NE(answer->body.find("lang=\"he\""), std::string::npos) << target;
-        EXPECT_EQ(reference->body.find("lang=\"he\""), std::string::npos);
+        EXPECT_EQ(answer->status, 302) << target;
+        EXPECT_EQ(answer->get_header_value("Location"), reference->get_header_value("Location")) << target;
     }
 }
 
@@ -203,7 +197,8 @@ TEST(SiteServerProgram, KeepsAccountsAcrossARestartAndServesTheirPackages) {
     SiteState names;
     const DataFolder noData("");
     const UsersMessages noMessages;
-    const siteserver::SiteContext context(names, noData, noMessages, work.path() / "packages");
+    const siteserver::TypeLibrary noLibrary;
+    const siteserver::SiteContext context(names, noData, noMessages, noLibrary, work.path() / "packages");
     writeFile(context.userPackageFolder("alice") / "S00000001.wbp", "package bytes");
 
     SiteServerProcess again(work.path(), data.folder.path());
@@ -236,7 +231,8 @@ TEST(SiteServerProgram, ServesAHebrewUsersPackagesUnderTheCodedFolderName) {
     SiteState names;
     const DataFolder noData("");
     const UsersMessages noMessages;
-    const siteserver::SiteContext context(names, noData, noMessages, work.path() / "packages");
+    const siteserver::TypeLibrary noLibrary;
+    const siteserver::SiteContext context(names, noData, noMessages, noLibrary, work.path() / "packages");
     writeFile(context.userPackageFolder("\xD7\x90\xD7\x91") / "S00000004.wbp", "hebrew package");
 
     SiteServerProcess server(work.path(), data.folder.path());
@@ -271,6 +267,9 @@ TEST(SiteServerProgram, ServesTheDemoSiteByDefault) {
         {"/pages.css", ""},
         {"//GamePics//Bumble\\GamePic.gif", bumble},
         {"/typePics/picBumble.gif", bumble},
+        // A type only the site's own library has.
+        {"//GamePics//Mossy\\GamePic.gif", ""},
+        {"/typePics/picMossy.gif", ""},
         {"//usersMessages//General//POPDATA", ""},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,77 @@
+#include "tools/siteserver/UserHoldings.h"
+
+namespace siteserver {
+
+Json PendingPackage::toJson() const {
+    Json json;
+    json["downloadId"] = downloadId;
+    json["file"] = file;
+    json["characterId"] = characterId;
+    json["typeId"] = typeId;
+    return json;
+}
+
+PendingPackage PendingPackage::fromJson(const Json& json) {
+    return {json["downloadId"].asString(), json["file"].asString(), json["characterId"].asString(),
+            json["typeId"].asString()};
+}
+
+Json CollectedCharacter::toJson() const {
+    Json json;
+    json["typeId"] = typeId;
+    json["status"] = status;
+    return json;
+}
+
+CollectedCharacter CollectedCharacter::fromJson(const Json& json) {
+    return {json["typeId"].asString(), json["status"].asString("owned")};
+}
+
+const PendingPackage* UserHoldings::findPending(const std::string& downloadId) const {
+    for (const PendingPackage& package : pending) {
+        if (package.downloadId == downloadId) {
+            return &package;
+        }
+    }
+    return nullptr;
+}
+
+void UserHoldings::writeTo(Json& json) const {
+    Json::Array orderList;
+    for (const std::string& order : orders) {
+        orderList.emplace_back(order);
+    }
+    json["orders"] = std::move(orderList);
+    Json::Array pendingList;
+    for (const PendingPackage& package : pending) {
+        pendingList.push_back(package.toJson());
+    }
+    json["pending"] = std::move(pendingList);
+    Json::Object characters;
+    for (const auto& [id, character] : collection) {
+        characters[id] = character.toJson();
+    }
+    json["collection"] = std::move(characters);
+}
+
+UserHoldings UserHoldings::readFrom(const Json& json) {
+    UserHoldings holdings;
+    if (json["orders"].isArray()) {
+        for (const Json& order : json["orders"].asArray()) {
+            holdings.orders.push_back(order.asString());
+        }
+    }
+    if (json["pending"].isArray()) {
+        for (const Json& package : json["pending"].asArray()) {
+            holdings.pending.push_back(PendingPackage::fromJson(package));
+        }
+    }
+    if (json["collection"].isObject()) {
+        for (const auto& [id, character] : json["collection"].asObject()) {
+            holdings.collection[id] = CollectedCharacter::fromJson(character);
+        }
+    }
+    return holdings;
+}
+
+} // namespace siteserver

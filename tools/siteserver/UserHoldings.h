@@ -1,0 +1,54 @@
+#pragma once
+// What an account holds besides its password: orders waiting to be built into packages, packages
+// waiting to be downloaded (in the order the download loop hands them out) and the collection the
+// server knows of, each with its place in the state file.
+
+#include "tools/siteserver/Json.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace siteserver {
+
+// A built package not yet reported as installed.
+struct PendingPackage {
+    // The id the download page and "updateDownload.asp" name; the character's own id.
+    std::string downloadId;
+    // Its file in the user's package folder ([A-Za-z0-9_.-]).
+    std::string file;
+    std::string characterId;
+    std::string typeId;
+
+    Json toJson() const;
+    static PendingPackage fromJson(const Json& json);
+};
+
+// A character of the user's collection as the server knows it.
+struct CollectedCharacter {
+    std::string typeId;
+    // "owned" once delivered; the exchange marks offered characters "posted".
+    std::string status {"owned"};
+
+    Json toJson() const;
+    static CollectedCharacter fromJson(const Json& json);
+};
+
+struct UserHoldings {
+    // An order names a TYPEID or is "random" (any type of the library).
+    static constexpr const char* randomOrder = "random";
+
+    std::vector<std::string> orders;
+    std::vector<PendingPackage> pending;
+    // character id → character
+    std::map<std::string, CollectedCharacter> collection;
+
+    // The pending package with that download id, or null.
+    const PendingPackage* findPending(const std::string& downloadId) const;
+
+    // Adds its members to json (an account's object).
+    void writeTo(Json& json) const;
+    static UserHoldings readFrom(const Json& json);
+};
+
+} // namespace siteserver

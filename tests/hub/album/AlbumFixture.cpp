@@ -144,7 +144,8 @@ AlbumTest::AlbumTest(const fs::path& demo, const Prepare& prepare) {
 
     GlobalControlComponents components;
     components.guiEventTarget = [this](GlobalControl& made) {
-        auto target = std::make_unique<NotingGui>(&made, viewerContext(made), [this] { return skinFile; });
+        auto target = std::make_unique<NotingGui>(&made, testsupport::testViewerContext(made, frame),
+                                                  [this] { return skinFile; });
         gui = target.get();
         target->setPageWindows([](wxWindow*, wxWindowID, const wxPoint&, const wxSize&, const std::string&) {
             return std::make_unique<testsupport::FakePageWindow>();
@@ -181,15 +182,6 @@ AlbumTest::~AlbumTest() {
         waitUntilPumping([] { return !WubCard::exists(); });
     }
     root.reset();
-}
-
-ViewerContext AlbumTest::viewerContext(GlobalControl& made) {
-    ViewerContext context;
-    context.root = &made;
-    context.catalogue = made.wubker();
-    context.display = [] { return testsupport::testDisplay(); };
-    context.activeModule = [this] { return frame != nullptr ? frame->activeModule() : nullptr; };
-    return context;
 }
 
 Album& AlbumTest::album() {

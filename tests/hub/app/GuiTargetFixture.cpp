@@ -75,7 +75,8 @@ GuiTargetTest::GuiTargetTest(const fs::path& demo) {
 
     GlobalControlComponents components;
     components.guiEventTarget = [this](GlobalControl& made) {
-        auto target = std::make_unique<RecordingGui>(&made, viewerContext(made), [this] { return skinFile; });
+        auto target = std::make_unique<RecordingGui>(&made, testsupport::testViewerContext(made, frame),
+                                                     [this] { return skinFile; });
         log = target.get();
         target->setPageWindows(
             [this](wxWindow*, wxWindowID, const wxPoint&, const wxSize&, const std::string&) {
@@ -111,15 +112,6 @@ GuiTargetTest::~GuiTargetTest() {
     frame->Destroy();
     waitUntilPumping([this] { return !wxPendingDelete.Member(frame); });
     root.reset();
-}
-
-ViewerContext GuiTargetTest::viewerContext(GlobalControl& made) {
-    ViewerContext context;
-    context.root = &made;
-    context.catalogue = made.wubker();
-    context.display = [] { return testsupport::testDisplay(); };
-    context.activeModule = [this] { return frame != nullptr ? frame->activeModule() : nullptr; };
-    return context;
 }
 
 TreeItem* GuiTargetTest::itemOf(const std::string& id) {

@@ -86,7 +86,6 @@ protected:
     CMainFrame* frame {nullptr};
 
 private:
-    ViewerContext viewerContext(GlobalControl& made);
 };
 
 } // namespace gui_target_test

@@ -7,6 +7,7 @@
 #include "online/packages/WubPackageBuilder.h"
 
 #include "core/catalogue/CatalogueFixture.h"
+#include "online/packages/ServerTablesSchema.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,6 @@
 namespace builder_test {
 
 using catalogue_test::Row;
-
-constexpr char serverSchema[] =
-    "\n[SERVERWUBS]\nCol1=ID Text\nCol2=FILENAME Text\nCol3=TYPEID Text\nCol4=USERCUSTODY Text\n"
-    "Col5=LOCATION Text\n\n"
-    "[SERVERWUBTYPES]\nCol1=ATTRFNAME Text\nCol2=DIRNAME Text\nCol3=TYPENAME Text\nCol4=TYPEID Text\n"
-    "Col5=SERIESID Text\nCol6=COMPNAYID Text\nCol7=XPOS Text\nCol8=YPOS Text\nCol9=WPOS Text\n"
-    "Col10=HPOS Text\nCol11=SHIELDENERGY Text\nCol12=TIMEENERGY Text\nCol13=WEAPONENERGY Text\n\n"
-    "[SERVERSERIES]\nCol1=SERIESID Text\nCol2=NAME Text\nCol3=ATTRFNAME Text\nCol4=BGIMAGEFNAME Text\n"
-    "Col5=STARTNUMBER Text\n\n"
-    "[SERVERPOPDATA]\nCol1=SUBJECT Text\nCol2=POINTEDSITE Text\nCol3=FREQUENCY Text\nCol4=PTIME Text\n"
-    "Col5=PDATE Text\nCol6=TALKTEXT Text\nCol7=PWHERE Text\n";
 
 inline const Row serverWubsHeader {"ID", "FILENAME", "TYPEID", "USERCUSTODY", "LOCATION"};
 inline const Row serverTypesHeader {"ATTRFNAME",    "DIRNAME",    "TYPENAME",    "TYPEID", "SERIESID",
@@ -63,7 +53,8 @@ constexpr std::int64_t baseTime = 1700000000;
 class BuilderTest : public testing::Test {
 protected:
     BuilderTest() {
-        testsupport::writeFile(data.file("schema.ini"), std::string(catalogue_test::schema) + serverSchema);
+        testsupport::writeFile(data.file("schema.ini"),
+                               std::string(catalogue_test::schema) + builder_test::serverSchema);
         writeTable("SERVERWUBS", serverWubsHeader, {});
         writeTable("SERVERSERIES", serverSeriesHeader, {{"7", "Orchard", "Series\\Orchard.ini", "", "20"}});
         writeTable("SERVERPOPDATA", serverPopHeader, {});

@@ -242,13 +242,21 @@ void makeDir(const std::string& path) {
 }
 
 void zipFiles(const std::vector<std::string>& paths, const std::string& archivePath) {
+    std::vector<ZipEntry> entries;
+    entries.reserve(paths.size());
+    for (const std::string& path : paths) {
+        entries.push_back({zipEntryName(path), path});
+    }
+    zipEntries(entries, archivePath);
+}
+
+void zipEntries(const std::vector<ZipEntry>& entries, const std::string& archivePath) {
     ZipWriter archive(zipOpen(platform::fs::resolvePath(archivePath).c_str(), APPEND_STATUS_CREATE));
     if (!archive) {
         fail("error opening " + archivePath + "\n");
     }
     std::vector<char> block = allocateBlock();
-    for (const std::string& path : paths) {
-        const std::string name = zipEntryName(path);
+    for (const auto& [name, path] : entries) {
         zip_fileinfo info {};
         std::uint32_t dosDateTime = 0;
         if (!fileDosTime(path, dosDateTime)) {

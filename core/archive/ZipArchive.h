@@ -17,6 +17,16 @@ constexpr std::size_t zipEntryNameBufferSize = 256;
 // "base.WUB".
 void zipFiles(const std::vector<std::string>& paths, const std::string& archivePath);
 
+// One entry of zipEntries: its name inside the archive ("/" between folders) and the file it holds.
+struct ZipEntry {
+    std::string name;
+    std::string path;
+};
+
+// Creates archivePath (replacing any file of that name) with one deflated entry per listed file,
+// named as given, in list order (a series package keeps "Series/x.ini" that way).
+void zipEntries(const std::vector<ZipEntry>& entries, const std::string& archivePath);
+
 // Extracts every entry of the open archive, from the current one on, into destination. Entries
 // whose names would leave destination ("..", absolute, drive letter) refuse the whole archive
 // before anything is written.

@@ -1,7 +1,5 @@
 #include "tools/siteserver/PackageBuilder.h"
 
-#include "tools/siteserver/NamedZip.h"
-
 #include "core/archive/ZipArchive.h"
 #include "core/catalogue/PackageInstaller.h"
 #include "core/events/ErrorEv.h"
@@ -115,19 +113,23 @@ fs::path PackageBuilder::buildSeriesPackage(const LibraryType& type, const fs::p
                                  ", which the library lacks");
     }
     const fs::path tables = stage / "series";
-    std::vector<NamedZipEntry> entries;
+    std::vector<ZipEntry> entries;
     writeText(tables / db::NEW_SERIES::TABLE,
               tableText({&series->row},
                         {db::NEW_SERIES::SERIESID, db::NEW_SERIES::NAME, db::NEW_SERIES::ATTRFNAME}));
-    entries.push_back({db::NEW_SERIES::TABLE, tables / db::NEW_SERIES::TABLE});
+    entries.push_back({db::NEW_SERIES::TABLE, (tables / db::NEW_SERIES::TABLE).string()});
     writeText(tables / db::NEW_WUBTYPES::TABLE, tableText({&type.row}, columnsOf(type.row)));
-    entries.push_back({db::NEW_WUBTYPES::TABLE, tables / db::NEW_WUBTYPES::TABLE});
+    entries.push_back({db::NEW_WUBTYPES::TABLE, (tables / db::NEW_WUBTYPES::TABLE).string()});
     for (const std::string& file : series->files) {
-        entries.push_back({file, m_library.folder() / file});
+        entries.push_back({file, (m_library.folder() / file).string()});
     }
     const fs::path archive =
         stage / (safeFileName(series->id()) + "." + std::string(PackageInstaller::seriesPackageExtension));
-    zipNamedFiles(entries, archive);
+    try {
+        zipEntries(entries, archive.string());
+    } catch (const ErrorEv& error) {
+        throw std::runtime_error("cannot build " + archive.filename().string() + ": " + error.message);
+    }
     return archive;
 }
 

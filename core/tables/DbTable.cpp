@@ -538,10 +538,18 @@ void DbTable::updateWhere(const std::string& column, const std::string& value) {
 }
 
 void DbTable::deleteMatching() {
-    requireWritable("deleteMatching");
+    deleteRecords(false, "deleteMatching");
+}
+
+void DbTable::deleteFirstMatching() {
+    deleteRecords(true, "deleteFirstMatching");
+}
+
+void DbTable::deleteRecords(bool firstOnly, const char* operation) {
+    requireWritable(operation);
     materializeAll();
     const TableFileLock lock(filePath(), TableFileLock::Mode::Write);
-    const std::string content = lockedContent(lock, m_tableName, m_dataPath, "deleteMatching");
+    const std::string content = lockedContent(lock, m_tableName, m_dataPath, operation);
 
     std::string result;
     result.reserve(content.size());
@@ -557,7 +565,7 @@ void DbTable::deleteMatching() {
         splitIntoValues(content.data() + line.start, content.data() + line.end);
         // An empty filter column removes every record but never the header line.
         const bool matches = m_filterColumn.empty() ? !header : matchesFilter();
-        if (matches) {
+        if (matches && !(firstOnly && changed)) {
             result.append(content, copied, line.start - copied);
             copied = line.next;
             changed = true;

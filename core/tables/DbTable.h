@@ -43,6 +43,8 @@ public:
     // Removes every record that matches the current filter (all records for an empty filter
     // column; the header line always stays), then saveEnciphered.
     void deleteMatching() override;
+    // The same for the first such record only: rows whose values repeat stay but one.
+    void deleteFirstMatching();
     std::string getPath() const override { return m_dataPath; }
 
     const std::string& valueAt(std::size_t i) const;
@@ -86,6 +88,7 @@ private:
     void materialize(std::size_t i) const;
     void materializeAll() const;
     bool matchesFilter() const;
+    void deleteRecords(bool firstOnly, const char* operation);
     // Index of the named column ignoring case, or -1.
     int columnIndex(const std::string& name) const;
     // The current values as one record line; refuses a value the format cannot hold.

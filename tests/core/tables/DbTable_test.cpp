@@ -277,6 +277,27 @@ TEST_F(DbTableTest, DeleteMatchingRemovesAdjacentAndLastLinesAndRunsTwice) {
     EXPECT_EQ(restoredCopy(), expected);
 }
 
+TEST_F(DbTableTest, DeleteFirstMatchingRemovesOneOfRepeatedRows) {
+    // Queue rows repeat their ids once earlier rows are gone; each removal takes one row only.
+    const std::string rows = "\"L1:0\",\"\",\"7\",\"\",\"c\"\r\n"
+                             "\"L1:1\",\"\",\"8\",\"\",\"c\"\r\n"
+                             "\"L1:0\",\"\",\"9\",\"\",\"c\"\r\n";
+    writeTable("DEDU", std::string(header) + rows);
+    DbTable t("DEDU", folder());
+    t.setFilter("ID", "L1:0");
+    t.deleteFirstMatching();
+    const std::string expected =
+        std::string(header) + "\"L1:1\",\"\",\"8\",\"\",\"c\"\r\n\"L1:0\",\"\",\"9\",\"\",\"c\"\r\n";
+    EXPECT_EQ(table(), expected);
+    EXPECT_EQ(restoredCopy(), expected);
+    t.setFilter("ID", "none");
+    t.deleteFirstMatching();
+    EXPECT_EQ(table(), expected);
+    t.setFilter("", "");
+    t.deleteFirstMatching();
+    EXPECT_EQ(table(), std::string(header) + "\"L1:0\",\"\",\"9\",\"\",\"c\"\r\n");
+}
+
 TEST_F(DbTableTest, DeleteMatchingWithAnEmptyFilterKeepsTheHeader) {
     writeTable("DEDU",
                std::string(header) + "\"1\",\"\",\"7\",\"\",\"c\"\r\n\"2\",\"\",\"7\",\"\",\"c\"\r\n");

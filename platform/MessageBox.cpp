@@ -18,6 +18,8 @@ MessageBoxHandler& currentHandler() {
     return handler;
 }
 
+thread_local const std::atomic<bool>* t_stop = nullptr;
+
 } // namespace
 
 MessageBoxResult defaultAnswer(MessageBoxButtons buttons) {
@@ -57,6 +59,16 @@ MessageBoxResult messageBox(const MessageBoxRequest& request) {
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
     const std::lock_guard lock(handlerMutex());
     return std::exchange(currentHandler(), std::move(handler));
+}
+
+MessageBoxStop::MessageBoxStop(const std::atomic<bool>& stop) : m_previous(std::exchange(t_stop, &stop)) {}
+
+MessageBoxStop::~MessageBoxStop() {
+    t_stop = m_previous;
+}
+
+bool MessageBoxStop::raised() {
+    return t_stop != nullptr && t_stop->load();
 }
 
 } // namespace platform

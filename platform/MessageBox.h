@@ -3,6 +3,7 @@
 // dialog; tests install one that answers; without either the box is written to stderr and
 // answered with its default button.
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -35,5 +36,22 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // The answer given when nobody can be asked: the button that continues without harm.
 MessageBoxResult defaultAnswer(MessageBoxButtons buttons);
+
+// A worker thread's stop flag for the boxes it asks: while one is set up on a thread, a handler
+// that waits for another thread to show the box gives up with the default answer once the flag
+// is raised, so that joining a stopped worker never waits for a user.
+class MessageBoxStop {
+public:
+    explicit MessageBoxStop(const std::atomic<bool>& stop);
+    MessageBoxStop(const MessageBoxStop&) = delete;
+    MessageBoxStop& operator=(const MessageBoxStop&) = delete;
+    ~MessageBoxStop();
+
+    // Whether the calling thread's flag is raised; false on a thread without one.
+    static bool raised();
+
+private:
+    const std::atomic<bool>* m_previous;
+};
 
 } // namespace platform

@@ -23,6 +23,7 @@ enum class ControlKind {
     picture, // a picture resource; text holds its id in decimal
     slider,
     edit,
+    progressBar,
 };
 
 struct DialogControl {

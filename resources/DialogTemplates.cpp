@@ -133,6 +133,22 @@ DialogTemplate emptyPopup() {
     return t;
 }
 
+// The package download dialog; its skin moves the controls and sizes the window.
+DialogTemplate downloader() {
+    DialogTemplate t;
+    t.id = downloaderTemplate;
+    t.width = 240;
+    t.height = 192;
+    t.hasCaption = false;
+    t.border = false;
+    t.controls = {
+        {K::progressBar, downloadProgressBar, "Progress1", 7, 171, 155, 14},
+        {K::pushButton, downloadCancelButton, "Cancel", 183, 171, 50, 14},
+        {K::pushButton, downloadMinimizeButton, "_", 220, 7, 13, 10},
+    };
+    return t;
+}
+
 const std::map<int, DialogTemplate>& allTemplates() {
     static const std::map<int, DialogTemplate> templates = [] {
         std::map<int, DialogTemplate> all;
@@ -141,7 +157,7 @@ const std::map<int, DialogTemplate>& allTemplates() {
               banner(), seriesComplete(), starterHelp(starterHelpTemplate, false),
               starterHelp(starterHelpHebrewTemplate, true), mpStarterHelp(mpStarterHelpTemplate, false),
               mpStarterHelp(mpStarterHelpHebrewTemplate, true), otherDeduDbFound(), olderDatabaseWait(),
-              emptyPopup()}) {
+              emptyPopup(), downloader()}) {
             all.emplace(t.id, std::move(t));
         }
         for (DialogTemplate& t : optionsDialogTemplates()) {

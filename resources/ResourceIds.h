@@ -5,6 +5,7 @@ namespace resources {
 
 // Dialog templates (a Hebrew twin where the language needs its own layout).
 constexpr int optionsTemplate = 146;
+constexpr int downloaderTemplate = 152;
 constexpr int agentOptionsTemplate = 153;
 constexpr int agentOptionsHebrewTemplate = 154;
 constexpr int bannerTemplate = 155;
@@ -25,6 +26,10 @@ constexpr int muteCheckBox = 1019;
 constexpr int dontAskAgainCheckBox = 1020;
 constexpr int alwaysOnTopCheckBox = 1021;
 constexpr int htmlControl = 1022;
+// The download dialog's progress bar, Cancel command and Minimize button.
+constexpr int downloadProgressBar = 1020;
+constexpr int downloadCancelButton = 1021;
+constexpr int downloadMinimizeButton = 1037;
 // The options dialog's skin sizes (one radio group, in this order), volumes and multiplayer button.
 constexpr int skinSize800Radio = 1022;
 constexpr int skinSize1024Radio = 1023;

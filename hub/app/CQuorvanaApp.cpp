@@ -45,7 +45,8 @@
 
 namespace {} // namespace
 
-CQuorvanaApp::CQuorvanaApp() : m_idleTimer(this) {}
+CQuorvanaApp::CQuorvanaApp(GlobalControlComponents components)
+    : m_components(std::move(components)), m_idleTimer(this) {}
 
 CQuorvanaApp::~CQuorvanaApp() = default;
 
@@ -96,6 +97,7 @@ bool CQuorvanaApp::OnInit() {
         // Started with its own path as the only argument, never through a shell; not waited for.
         return platform::startProcess(path, {path}).has_value();
     };
+    hooks.components.downloader = m_components.downloader;
     hooks.components.guiEventTarget = [this](GlobalControl& root) {
         return std::make_unique<GUIEventTarget>(&root, viewerContext(root), [this] {
             return m_frame != nullptr ? m_frame->skinFileName() : std::string();

@@ -31,7 +31,8 @@ public:
     static constexpr int commandExit = 32800;
     static constexpr int commandStartGame = 32802;
 
-    CQuorvanaApp();
+    // components: the main components made outside the hub (the online services' downloader).
+    explicit CQuorvanaApp(GlobalControlComponents components = {});
     ~CQuorvanaApp() override;
 
     bool OnInit() override;
@@ -57,6 +58,7 @@ private:
     void watchFirstPaint();
     void bindCommands();
 
+    GlobalControlComponents m_components;
     std::unique_ptr<AppStartup> m_startup;
     std::unique_ptr<IdleLoop> m_idle;
     wxTimer m_idleTimer;

@@ -4,6 +4,11 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -16,11 +21,38 @@ platform::MessageBoxResult showSkinnedBox(const std::string& text) {
                                                              : platform::MessageBoxResult::Cancel;
 }
 
+// Windows belong to the user-interface thread: a worker's box is shown there while the worker
+// waits for the answer, or gives up with the default one when its stop flag is raised or the
+// application goes away before the box could be shown.
+platform::MessageBoxResult showForWorker(const platform::MessageBoxRequest& request) {
+    if (wxTheApp == nullptr) {
+        return platform::defaultAnswer(request.buttons);
+    }
+    auto answer = std::make_shared<std::promise<platform::MessageBoxResult>>();
+    std::future<platform::MessageBoxResult> answered = answer->get_future();
+    wxTheApp->CallAfter([answer, request] { answer->set_value(showMessageBoxDialog(request)); });
+    using namespace std::chrono_literals;
+    while (answered.wait_for(100ms) != std::future_status::ready) {
+        if (platform::MessageBoxStop::raised() || wxTheApp == nullptr) {
+            return platform::defaultAnswer(request.buttons);
+        }
+    }
+    try {
+        return answered.get();
+    } catch (const std::future_error&) {
+        // The queued call was dropped unrun.
+        return platform::defaultAnswer(request.buttons);
+    }
+}
+
 } // namespace
 
 platform::MessageBoxResult showMessageBoxDialog(const platform::MessageBoxRequest& request) {
     using platform::MessageBoxButtons;
     using platform::MessageBoxResult;
+    if (!wxThread::IsMain()) {
+        return showForWorker(request);
+    }
     if (request.look == platform::MessageBoxLook::skinned) {
         return showSkinnedBox(request.text);
     }

@@ -1,6 +1,7 @@
 #include "hub/dialogs/TemplateDialog.h"
 
 #include "hub/dialogs/ResourcePictures.h"
+#include "hub/dialogs/SkinProgressCtrl.h"
 #include "hub/drawing/FontFaces.h"
 
 #include <wx/button.h>
@@ -163,6 +164,9 @@ void TemplateDialog::createControls() {
             break;
         case ControlKind::edit:
             made = new wxTextCtrl(this, id, text, r.GetPosition(), r.GetSize());
+            break;
+        case ControlKind::progressBar:
+            made = new SkinProgressCtrl(this, id, r.GetPosition(), r.GetSize());
             break;
         }
         if (made != nullptr && rtl) {

@@ -1,12 +1,16 @@
 // The program: the hub, or with "/3rIdazu" the desktop agent alone.
 
 #include "hub/app/CQuorvanaApp.h"
+#include "online/download/Downloader.h"
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     // Shaped windows need X11; GTK must not pick another backend.
     ::setenv("GDK_BACKEND", "x11", 1);
-    wxApp::SetInstance(new CQuorvanaApp()); // the toolkit owns and deletes the application object
+    GlobalControlComponents components;
+    components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
+    // The toolkit owns and deletes the application object.
+    wxApp::SetInstance(new CQuorvanaApp(std::move(components)));
     return wxEntry(argc, argv);
 }

@@ -158,14 +158,23 @@ TEST(DemoCollection, EveryFileAnAttributeFileNamesOpens) {
     }
 }
 
+TEST(DemoCollection, EveryRowOfTheTablesReads) {
+    // A comma inside a value splits it: the row then has more values than the table has columns.
+    for (const char* table : {db::DEDU::TABLE, db::WUBTYPES::TABLE, db::SERIES::TABLE, db::POPDATA::TABLE,
+                              db::TEXTSTRING::TABLE, db::SERVERWUBTYPES::TABLE, db::SERVERSERIES::TABLE,
+                              db::SERVERPOPDATA::TABLE, db::SERVERWUBS::TABLE, db::WUBSTODOWNLOAD::TABLE}) {
+        EXPECT_NO_THROW(rowsOf(table)) << table;
+    }
+}
+
 TEST(DemoCollection, EveryTextHasItsEnglishAndHebrewRows) {
     std::map<std::string, std::string> texts;
     for (const Row& r : rowsOf(db::TEXTSTRING::TABLE)) {
         texts[r.at(db::TEXTSTRING::SUBJECT)] = r.at(db::TEXTSTRING::STRINGTEXT);
         EXPECT_TRUE(validUtf8(r.at(db::TEXTSTRING::STRINGTEXT))) << r.at(db::TEXTSTRING::SUBJECT);
     }
-    for (const char* id :
-         {"WUBSNAME", "WUBSNUMBER", "SERIESINSTRUCT", "REGISTERNOW", "YOUWON", "YOULOST", "GAMEOVER"}) {
+    for (const char* id : {"WUBSNAME", "WUBSNUMBER", "SERIESINSTRUCT", "REGISTERNOW", "YOUWON", "YOULOST",
+                           "GAMEOVER", "DOWNLOADPROBLEM"}) {
         EXPECT_FALSE(texts[std::string(id) + "ENGLISH"].empty()) << id;
         const std::string hebrew = texts[std::string(id) + "HEBREW"];
         ASSERT_FALSE(hebrew.empty()) << id;

@@ -243,3 +243,33 @@ TEST(SiteDownload, FileNamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(f.downloader().dialog()->pageWindow()->workerThread(), nullptr);
     EXPECT_TRUE(site.targets().empty());
 }
+
+TEST(SiteDownload, CancelDuringATransferLeavesNoPackageAndNoCharacter) {
+    std::atomic<bool> sending {false};
+    PackageSite site([&sending](const httplib::Request&, httplib::Response& response) {
+        // A slow package: a little every tenth of a second, far from its whole size.
+        response.set_content_provider(1 << 20, "application/octet-stream",
+                                      [&sending](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          sending = true;
+                                          std::this_thread::sleep_for(100ms);
+                                          const std::string chunk(512, 'x');
+                                          return sink.write(chunk.data(), chunk.size());
+                                      });
+    });
+    FakePages pages;
+    DownloaderFixture f({{"homeSiteUrl", site.url()}, {"User_id", "alice"}}, pages.factory());
+    const std::vector<std::string> before = f.characterIds();
+    const testsupport::MessageBoxAnswers answers(platform::MessageBoxResult::Ok);
+    requestDownload(f, true);
+    pages.last().playNavigation(site.url() + "/Downloader.html?download=8&file=slow.wbp");
+    ASSERT_TRUE(f.runUntil([&] { return sending.load(); }, 30s));
+
+    f.downloader().dialog()->OnCancel();
+    EXPECT_FALSE(f.downloader().dialogOpen());
+    f.runUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_TRUE(f.installer().installed.empty());
+    EXPECT_EQ(f.characterIds(), before);
+    EXPECT_FALSE(fs::exists(f.path("entemp.wbp")));
+    EXPECT_FALSE(fs::exists(f.path("entemp.wbp.part")));
+}

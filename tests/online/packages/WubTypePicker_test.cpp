@@ -135,5 +135,23 @@ TEST_F(PickerTest, AfterTheLastDrawTheDrawnRowIsTakenAnyway) {
     EXPECT_EQ(drawCount, 101u);
 }
 
+// The factory's first starter character is always of type "WBTQWL": the demo keeps it as the last
+// row, which the first-run removal never draws, whatever the draws are.
+TEST_F(PickerTest, TheDemoStarterTypeSurvivesTheFirstRun) {
+    for (const std::vector<int>& drawn :
+         {std::vector<int> {0}, std::vector<int> {32767}, std::vector<int> {16383},
+          std::vector<int> {32767, 0, 32767, 0, 32767, 20000}}) {
+        std::filesystem::copy_file(std::filesystem::path(DEDU_DEMO_DIR) / "SERVERWUBTYPES",
+                                   data.file("SERVERWUBTYPES"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(profile().writeInt("InstallUS", "j704", 0));
+        draws = drawn;
+        drawCount = 0;
+        pick();
+        const std::vector<std::string> left = remainingIds();
+        EXPECT_NE(std::find(left.begin(), left.end(), "WBTQWL"), left.end()) << drawn.front();
+    }
+}
+
 } // namespace
 } // namespace builder_test

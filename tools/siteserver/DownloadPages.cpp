@@ -77,13 +77,24 @@ SiteResponse createWub(const SiteRequest& request, SiteContext& context) {
 SiteResponse downloaderPage(const SiteRequest& request, SiteContext&) {
     const std::string id = request.query.value("download");
     const bool done = id.empty() || id == "no";
-    const std::string text = done ? "All your characters have arrived." : "Downloading your new character …";
-    // Sized for the download dialog's small page: no frame, no scroll bars.
+    const std::string heading =
+        done ? "All your characters have arrived." : "Downloading your new character …";
+    const std::string line =
+        done ? "Have fun with your new friends!" : "It hops into your album as soon as it arrives.";
+    // The download dialog shows the page in a 312 × 178 window and hides two pixels of each edge:
+    // one card centred in it, in the look of the site's pages, with no scroll bars.
     return SiteResponse::page(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Downloading</title>\n"
-        "<style>html,body{margin:0;overflow:hidden;font:13px sans-serif;background:#fffbea;color:#3a3a2a}"
-        "p{margin:12px 8px}</style>\n</head>\n<body>\n<p>" +
-        htmlEscape(text) + "</p>\n</body>\n</html>\n");
+        "<style>\n"
+        "html,body{margin:0;width:100%;height:100%;overflow:hidden}\n"
+        "body{font-family:\"Liberation Sans\",Arial,sans-serif;color:#2b1d52;display:flex;align-items:center;"
+        "justify-content:center;background:linear-gradient(160deg,#fff6d8 0%,#ffd9ec 55%,#d9e8ff 100%)}\n"
+        ".card{box-sizing:border-box;width:288px;padding:12px 10px;text-align:center;"
+        "background:rgba(255,255,255,0.82);border-radius:18px;box-shadow:0 3px 10px rgba(80,40,140,0.18)}\n"
+        "h1{margin:0 0 6px 0;font-size:15px;color:#6a3dc8;white-space:nowrap}\n"
+        "p{margin:0;font-size:13px;line-height:1.4}\n"
+        "</style>\n</head>\n<body>\n<div class=\"card\">\n<h1>" +
+        htmlEscape(heading) + "</h1>\n<p>" + htmlEscape(line) + "</p>\n</div>\n</body>\n</html>\n");
 }
 
 SiteResponse updateDownload(const SiteRequest& request, SiteContext& context) {

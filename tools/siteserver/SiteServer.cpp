@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
 namespace siteserver {
@@ -19,12 +20,27 @@ namespace {
 // Connections the program's page windows keep open between page loads.
 constexpr std::size_t keepAliveRequests = 1000;
 
+// The state file's state; without a state file, the seed's, written at the first change, so that
+// later runs keep what the user did instead of seeding again.
+SiteState initialState(const SiteServerOptions& options) {
+    std::error_code error;
+    if (options.seed.empty() || std::filesystem::exists(options.state, error)) {
+        return SiteState::load(options.state);
+    }
+    if (!std::filesystem::is_regular_file(options.seed, error)) {
+        throw std::runtime_error("no seed file " + options.seed.string());
+    }
+    SiteState state = SiteState::load(options.seed);
+    state.markChanged();
+    return state;
+}
+
 } // namespace
 
 SiteServer::SiteServer(SiteServerOptions options)
     : m_options(std::move(options)), m_data(m_options.data), m_messages(m_data),
       m_library(TypeLibrary::load(m_options.data / "library")), m_log(m_options.log),
-      m_state(SiteState::load(m_options.state)), m_http(std::make_unique<httplib::Server>()) {
+      m_state(initialState(m_options)), m_http(std::make_unique<httplib::Server>()) {
     registerSiteRoutes(m_router);
     m_http->set_keep_alive_max_count(keepAliveRequests);
     m_http->set_tcp_nodelay(true);

@@ -35,6 +35,9 @@ struct SiteServerOptions {
     std::filesystem::path log;
     // The path of homeSiteUrl when it has one ("/dedu"), removed from every request path.
     std::string basePath;
+    // A state file of the same form to start from when the state file does not exist yet (the
+    // demo's account with characters waiting); empty for a fresh state.
+    std::filesystem::path seed;
 };
 
 class SiteServer {
@@ -42,8 +45,8 @@ public:
     // Only loopback: the protocol carries passwords in plain GET queries.
     static constexpr const char* host = "127.0.0.1";
 
-    // Reads the state file and indexes the data folder; throws std::runtime_error on a damaged
-    // state file.
+    // Reads the state file, or the seed when there is none yet, and indexes the data folder;
+    // throws std::runtime_error on a damaged state file or a seed that cannot be read.
     explicit SiteServer(SiteServerOptions options);
     SiteServer(const SiteServer&) = delete;
     SiteServer& operator=(const SiteServer&) = delete;

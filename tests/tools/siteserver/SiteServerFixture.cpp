@@ -42,12 +42,14 @@ std::string readFirstLine(int fd) {
 } // namespace
 
 SiteServerProcess::SiteServerProcess(const std::filesystem::path& workingFolder,
-                                     const std::optional<std::filesystem::path>& data)
+                                     const std::optional<std::filesystem::path>& data,
+                                     const std::vector<std::string>& options)
     : m_workingFolder(workingFolder) {
     std::vector<std::string> arguments {"siteserver", "--port", "0", "--state", stateFile().string()};
     if (data) {
         arguments.insert(arguments.end(), {"--data", data->string()});
     }
+    arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

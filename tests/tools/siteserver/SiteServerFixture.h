@@ -16,10 +16,12 @@ namespace testsupport {
 
 class SiteServerProcess {
 public:
-    // Starts the server on --port 0 with --state in the working folder and, when data is given,
-    // --data data (else the demo site data of the build). Throws when it does not come up.
+    // Starts the server on --port 0 with --state in the working folder, when data is given
+    // --data data (else the demo site data of the build), and the further options given. Throws
+    // when it does not come up.
     explicit SiteServerProcess(const std::filesystem::path& workingFolder,
-                               const std::optional<std::filesystem::path>& data = std::nullopt);
+                               const std::optional<std::filesystem::path>& data = std::nullopt,
+                               const std::vector<std::string>& options = {});
     SiteServerProcess(const SiteServerProcess&) = delete;
     SiteServerProcess& operator=(const SiteServerProcess&) = delete;
     ~SiteServerProcess();

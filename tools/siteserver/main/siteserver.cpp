@@ -1,7 +1,8 @@
-// siteserver [--port P] [--data DIR] [--state FILE] [--base PATH]: the stand-in site server on
-// 127.0.0.1. Its first line on standard output is "listening on http://127.0.0.1:<port>"; it
-// logs requests to "siteserver.log" in the working folder and ends on SIGTERM or SIGINT, state
-// written.
+// siteserver [--port P] [--data DIR] [--state FILE] [--base PATH] [--seed FILE]: the stand-in site
+// server on 127.0.0.1. Its first line on standard output is "listening on http://127.0.0.1:<port>";
+// it logs requests to "siteserver.log" in the working folder and ends on SIGTERM or SIGINT, state
+// written. A seed (a state file of the same form) is the first state when the state file does not
+// exist yet.
 
 #include "tools/siteserver/SiteServer.h"
 
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr const char* usage = "usage: siteserver [--port P] [--data DIR] [--state FILE] [--base PATH]\n";
+constexpr const char* usage =
+    "usage: siteserver [--port P] [--data DIR] [--state FILE] [--base PATH] [--seed FILE]\n";
 constexpr const char* defaultStateFile = "siteserver-state.json";
 constexpr const char* logFile = "siteserver.log";
 
@@ -47,6 +49,8 @@ bool parse(int argc, char** argv, CommandLine& line) {
             line.options.state = value;
         } else if (option == "--base") {
             line.options.basePath = value;
+        } else if (option == "--seed") {
+            line.options.seed = value;
         } else {
             return false;
         }

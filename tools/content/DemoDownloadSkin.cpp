@@ -1,0 +1,208 @@
+#include "tools/content/DemoDownloadSkin.h"
+
+#include "tools/content/SkinPainter.h"
+#include "tools/content/ToyBoxColours.h"
+
+#include "engine/Dib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+using platform::gfx::Image;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace toybox;
+
+using Rect = DemoDownloadSkin::Rect;
+
+constexpr Box panelBox {3, 3, DemoDownloadSkin::width - 6.0, DemoDownloadSkin::height - 6.0};
+constexpr double panelRadius = 30;
+constexpr double rim = 3;
+// The dark inner panel that holds the page, the progress bar and Cancel; the title sits above it
+// on the frame's coral.
+constexpr Box innerBox {14, 50, DemoDownloadSkin::width - 28.0, DemoDownloadSkin::height - 62.0};
+constexpr double innerRadius = 22;
+constexpr const char* title = "Your new friends are on their way!";
+// Room for the title left of the Minimize button.
+constexpr double titleLeft = 20;
+constexpr double titleRight = DemoDownloadSkin::minimizeButton.left - 8.0;
+// The progress bar's groove reaches this far beyond the bar on every side.
+constexpr double grooveMargin = 4;
+
+constexpr Box box(const Rect& rect, double grow = 0) {
+    return Box {rect.left - grow, rect.top - grow, rect.width() + 2 * grow, rect.height() + 2 * grow};
+}
+
+// Signed distance from a point to a rounded rectangle (negative inside).
+double roundRectDistance(const Box& shape, double radius, double px, double py) {
+    const double qx = std::abs(px - (shape.x + shape.w / 2)) - (shape.w / 2 - radius);
+    const double qy = std::abs(py - (shape.y + shape.h / 2)) - (shape.h / 2 - radius);
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+// Outside the panel every pixel becomes the pure red key; inside none may be it, or the window
+// would have a hole there.
+void keyOutsidePanel(Image& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!DemoDownloadSkin::insidePanel(x, y)) {
+                image.setArgb(x, y, 0xFFFF0000);
+            } else if (image.argb(x, y) == 0xFFFF0000) {
+                image.setArgb(x, y, 0xFFFE0000);
+            }
+        }
+    }
+}
+
+Image crop(const Image& from, const Rect& rect) {
+    Image out(rect.width(), rect.height());
+    for (int y = 0; y < rect.height(); ++y) {
+        for (int x = 0; x < rect.width(); ++x) {
+            out.setArgb(x, y, from.argb(rect.left + x, rect.top + y));
+        }
+    }
+    return out;
+}
+
+// A soft dark hollow under a button, so that its place shows even before the button is there.
+void seat(SkinPainter& painter, const Rect& rect) {
+    const Box hollow = box(rect, 2);
+    painter.roundRect(hollow, hollow.h / 2, SkinPainter::solid(plum), 0.45);
+    painter.roundRectOutline(hollow, hollow.h / 2, 1.5, white, 0.18);
+}
+
+// A jelly pill over the background beneath the seat: the body, its gloss and a darker rim; lit, it
+// is lighter with a sunny ring.
+Image jellyButton(const Image& background, const Rect& rect, Rgb colour, bool lit,
+                  const std::string& fontPath,
+                  const std::function<void(SkinPainter&, Rgb ink, Rgb outline)>& face) {
+    Image picture = crop(background, rect);
+    SkinPainter painter(picture, fontPath);
+    const Rgb base = lit ? SkinPainter::mix(colour, white, 0.28) : colour;
+    const double inset = 1.5;
+    const Box shape {inset, inset, rect.width() - 2 * inset, rect.height() - 2 * inset};
+    const double radius = std::min(shape.h, shape.w) / 2;
+    painter.roundRect(Box {shape.x + 1, shape.y + 2, shape.w - 1, shape.h - 1}, radius,
+                      SkinPainter::solid(plum), 0.35);
+    painter.roundRect(
+        shape, radius,
+        SkinPainter::vertical(SkinPainter::mix(base, white, 0.3), base, shape.y, shape.y + shape.h));
+    painter.roundRect(Box {shape.x + shape.h * 0.18, shape.y + 2, shape.w - shape.h * 0.36, shape.h * 0.42},
+                      shape.h * 0.21, SkinPainter::solid(white), lit ? 0.45 : 0.35);
+    painter.roundRectOutline(shape, radius, 2.2, SkinPainter::mix(base, plum, 0.65));
+    if (lit) {
+        painter.roundRectOutline(Box {shape.x + 2, shape.y + 2, shape.w - 4, shape.h - 4}, radius - 2, 2.2,
+                                 sunny);
+    }
+    face(painter, white, SkinPainter::mix(base, plum, 0.75));
+    return picture;
+}
+
+void save(const Image& image, const fs::path& path) {
+    const Dib dib = bitmapToDib(image);
+    if (saveDibFile(&dib, path.string()) != 0) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+} // namespace
+
+bool DemoDownloadSkin::insidePanel(int x, int y) {
+    return roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
+}
+
+Image DemoDownloadSkin::background(const std::string& fontPath) {
+    Image picture(width, height);
+    SkinPainter painter(picture, fontPath);
+    // The outline colour first, everywhere: the panel's hard edge then never blends with the key.
+    painter.fill(SkinPainter::solid(plum));
+    const Box frame {panelBox.x + rim, panelBox.y + rim, panelBox.w - 2 * rim, panelBox.h - 2 * rim};
+    painter.roundRect(frame, panelRadius - rim,
+                      SkinPainter::vertical(coral, berry, frame.y, frame.y + frame.h));
+    // The gloss of the title band and rainbow beads along the bottom edge.
+    painter.roundRect(Box {frame.x + 16, frame.y + 3, frame.w - 32, 18}, 9, SkinPainter::solid(white), 0.16);
+    for (int i = 0; i < 15; ++i) {
+        painter.circle(width / 2.0 + (i - 7) * 19.0, frame.y + frame.h - 3.5, 2.2, rainbow[i % 6]);
+    }
+
+    int titleSize = 18;
+    while (titleSize > 10 && painter.textWidth(title, titleSize) > titleRight - titleLeft) {
+        --titleSize;
+    }
+    const double titleY = (frame.y + innerBox.y) / 2 + 1;
+    painter.outlinedText(title, titleSize, (titleLeft + titleRight) / 2, titleY, white, plum, 1.8);
+    seat(painter, minimizeButton);
+
+    painter.roundRect(innerBox, innerRadius,
+                      SkinPainter::vertical(grape, night, innerBox.y, innerBox.y + innerBox.h));
+    painter.roundRectOutline(innerBox, innerRadius, 2.5, cream, 0.9);
+    // A few faint stars in the inner panel's margins.
+    const double stars[][3] = {
+        {19, 246, 1.3}, {246, 244, 1.2}, {341, 244, 1.3}, {246, 284, 1.2}, {30, 283, 1.1}};
+    for (const auto& star : stars) {
+        painter.circle(star[0], star[1], star[2], sunny, 0.6);
+    }
+
+    // The page's frame: a cream mat round a plum line, the page's own colour inside it (the page
+    // hides a two-pixel border of itself, which then shows this colour).
+    const Box page = box(embeddedWeb);
+    const Box mat = box(embeddedWeb, 5);
+    painter.roundRect(mat, 10, SkinPainter::solid(cream));
+    painter.roundRectOutline(mat, 10, 1.5, plum, 0.7);
+    painter.roundRect(Box {page.x - 1, page.y - 1, page.w + 2, page.h + 2}, 3, SkinPainter::solid(plum),
+                      0.35);
+    painter.roundRect(page, 2, SkinPainter::solid(cream));
+
+    // The progress bar's groove: dark, with a light lip, a little larger than the bar.
+    const Box groove = box(progressCtrl, grooveMargin);
+    painter.roundRect(groove, groove.h / 2, SkinPainter::solid(Rgb {22, 16, 52}));
+    painter.roundRectOutline(groove, groove.h / 2, 1.5, white, 0.35);
+    seat(painter, cancelButton);
+
+    keyOutsidePanel(picture);
+    return picture;
+}
+
+Image DemoDownloadSkin::cancel(bool lit, const std::string& fontPath) {
+    const Image beneath = background(fontPath);
+    return jellyButton(beneath, cancelButton, berry, lit, fontPath,
+                       [](SkinPainter& painter, Rgb ink, Rgb outline) {
+                           const char* label = "Cancel";
+                           int size = 17;
+                           while (size > 8 && painter.textWidth(label, size) > cancelButton.width() - 18) {
+                               --size;
+                           }
+                           painter.outlinedText(label, size, cancelButton.width() / 2.0,
+                                                cancelButton.height() / 2.0 + 1, ink, outline, 1.6);
+                       });
+}
+
+Image DemoDownloadSkin::minimize(bool lit, const std::string& fontPath) {
+    const Image beneath = background(fontPath);
+    // Yellow like the main window's minimise button.
+    const Rgb yellow {255, 200, 60};
+    return jellyButton(
+        beneath, minimizeButton, yellow, lit, fontPath, [](SkinPainter& painter, Rgb ink, Rgb outline) {
+            // The "_": a short bar low in the button, with its shadow.
+            const double cx = minimizeButton.width() / 2.0;
+            const double cy = minimizeButton.height() / 2.0;
+            painter.roundRect(Box {cx - 4.5, cy + 4, 11, 4}, 2, SkinPainter::solid(outline), 0.7);
+            painter.roundRect(Box {cx - 5.5, cy + 3, 11, 4}, 2, SkinPainter::solid(ink));
+        });
+}
+
+void DemoDownloadSkin::write(const std::string& skinRoot, const std::string& fontPath) {
+    const fs::path folder(skinRoot);
+    fs::create_directories(folder);
+    save(background(fontPath), folder / "UI_Download.bmp");
+    save(cancel(false, fontPath), folder / "Download_Cancel.bmp");
+    save(cancel(true, fontPath), folder / "Download_Cancel_over.bmp");
+    save(minimize(false, fontPath), folder / "Download_Minimize.bmp");
+    save(minimize(true, fontPath), folder / "Download_Minimize_over.bmp");
+}

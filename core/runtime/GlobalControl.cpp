@@ -49,7 +49,7 @@ struct GlobalControl::WorkerHandOff {
 };
 
 GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents& components, StartMode mode)
-    : EventTarget(parent, "GlobalControl"), m_handOff(std::make_unique<WorkerHandOff>()) {
+    : EventTarget(parent, "GlobalControl"), m_handOff(std::make_shared<WorkerHandOff>()) {
     // Each component may read the slots made before it, so they are filled one by one.
     m_wubker = components.wubker ? components.wubker(*this) : std::make_unique<Wubker>(this);
     addEventTarget(m_wubker.get());
@@ -147,6 +147,21 @@ void GlobalControl::postFromWorker(std::unique_ptr<Event> event, PostReceiver re
     }
     const std::lock_guard lock(m_handOff->mutex);
     m_handOff->posted.push_back(std::move(posted));
+}
+
+GlobalControl::WorkerLink GlobalControl::workerLink() const {
+    return WorkerLink(m_handOff, runningGameSerial());
+}
+
+void GlobalControl::WorkerLink::post(std::unique_ptr<Event> event, PostReceiver receiver) const {
+    const std::shared_ptr<WorkerHandOff> handOff = m_handOff.lock();
+    if (!event || !handOff) {
+        return;
+    }
+    PostedEvent posted {std::move(event), receiver, receiver == PostReceiver::RunningGame ? m_gameSerial : 0,
+                        std::nullopt, 0};
+    const std::lock_guard lock(handOff->mutex);
+    handOff->posted.push_back(std::move(posted));
 }
 
 bool GlobalControl::onUserInterfaceThread() const {

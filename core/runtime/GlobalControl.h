@@ -30,6 +30,10 @@ struct GlobalControlComponents {
 };
 
 class GlobalControl : public EventTarget {
+    // An event handed over by a worker thread, and the queue the root drains on its own thread.
+    struct PostedEvent;
+    struct WorkerHandOff;
+
 public:
     enum class PostReceiver { Root, RunningGame };
     // The desktop agent alone ("/3rIdazu") or the whole hub.
@@ -56,6 +60,22 @@ public:
     // when it was posted.
     void postFromWorker(std::unique_ptr<Event> event, PostReceiver receiver = PostReceiver::Root,
                         std::optional<double> fireTime = std::nullopt, double period = 0);
+
+    // What a worker that may outlive the root keeps instead of the root: its posts go to the
+    // root's next tick, or nowhere once the root is gone. Made on the user-interface thread; an
+    // event for the running game reaches only the game that ran when the link was made.
+    class WorkerLink {
+    public:
+        void post(std::unique_ptr<Event> event, PostReceiver receiver = PostReceiver::Root) const;
+
+    private:
+        friend class GlobalControl;
+        WorkerLink(std::weak_ptr<WorkerHandOff> handOff, std::uint64_t gameSerial)
+            : m_handOff(std::move(handOff)), m_gameSerial(gameSerial) {}
+        std::weak_ptr<WorkerHandOff> m_handOff;
+        std::uint64_t m_gameSerial {0};
+    };
+    WorkerLink workerLink() const;
 
     // Registry slots.
     EventTarget* slot(Receiver receiver) const;
@@ -124,10 +144,6 @@ public:
     void decryptFiles(bool levelTables, bool typesTable);
 
 private:
-    // An event handed over by a worker thread, and the queue the root drains on its own thread.
-    struct PostedEvent;
-    struct WorkerHandOff;
-
     void onLoadDbEv(LoadDbEv& event);
     void drainWorkerQueue();
     void deliverPosted(PostedEvent& posted);
@@ -152,7 +168,7 @@ private:
     std::array<int, levelThresholdCount> m_levelThresholds {};
     std::map<std::string, std::string> m_texts;
 
-    std::unique_ptr<WorkerHandOff> m_handOff;
+    std::shared_ptr<WorkerHandOff> m_handOff;
 };
 
 // Delivers an event through the whole tree: from the root controller, or, where none exists, from

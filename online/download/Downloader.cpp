@@ -7,6 +7,7 @@
 #include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
 #include "online/download/DownloaderDlg.h"
+#include "online/download/LevelPositionQuery.h"
 #include "online/download/LocalPackageWorker.h"
 #include "platform/Profile.h"
 
@@ -97,7 +98,8 @@ void Downloader::startLocalThread() {
         m_settings.adjustBuild(setup.build);
     }
     try {
-        m_worker = std::make_unique<LocalPackageWorker>(control, std::move(setup), m_dialog->state());
+        m_worker =
+            std::make_unique<LocalPackageWorker>(control.workerLink(), std::move(setup), m_dialog->state());
     } catch (const std::system_error&) {
         if (traceEnabled()) {
             logError(localThreadFailure);
@@ -127,5 +129,5 @@ void Downloader::onCloseDownloaderDlgEv(CloseDownloaderDlgEv&) {
 }
 
 void Downloader::onSelectMultipleDEDuAtFactory(SelectMultipleDEDuAtFactory& event) {
-    (void)event; // LEVELQUERY
+    answerLevelPositions(event, root().dataPath());
 }

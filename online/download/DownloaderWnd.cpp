@@ -75,8 +75,8 @@ void DownloaderWnd::startWorker() {
     job.targetPath = downloader_pages::packageTarget(m_site.installPath);
     job.problemText = m_root.getText("DOWNLOADPROBLEM");
     try {
-        m_workerThread =
-            std::make_unique<PackageWorker>(m_root, std::move(job), m_dialog, std::move(m_workerThread));
+        m_workerThread = std::make_unique<PackageWorker>(m_root.workerLink(), std::move(job), m_dialog,
+                                                         std::move(m_workerThread));
     } catch (const std::system_error&) {
         closeDialogAtNextTick();
     }

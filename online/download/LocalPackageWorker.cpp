@@ -23,9 +23,9 @@ namespace Queue = db::WUBSTODOWNLOAD;
 
 } // namespace
 
-LocalPackageWorker::LocalPackageWorker(GlobalControl& root, Setup setup,
+LocalPackageWorker::LocalPackageWorker(GlobalControl::WorkerLink toRoot, Setup setup,
                                        std::shared_ptr<DownloadDialogState> dialog)
-    : m_root(root), m_setup(std::move(setup)), m_dialog(std::move(dialog)),
+    : m_toRoot(std::move(toRoot)), m_setup(std::move(setup)), m_dialog(std::move(dialog)),
       m_thread([this] { localThreadProc(); }) {}
 
 LocalPackageWorker::~LocalPackageWorker() {
@@ -73,7 +73,7 @@ void LocalPackageWorker::localThreadProc() {
         m_reading = false;
     }
     if (closeDialog && !m_stop.raised()) {
-        m_root.postFromWorker(std::make_unique<CloseDownloaderDlgEv>());
+        m_toRoot.post(std::make_unique<CloseDownloaderDlgEv>());
     }
     m_finished = true;
 }
@@ -131,7 +131,7 @@ bool LocalPackageWorker::deliverPackage(const std::string& packagePath) {
         reportCopyFailure(error.value(), error.message());
         return true;
     }
-    m_root.postFromWorker(std::make_unique<RemoteExchangeDeduEv>(target));
+    m_toRoot.post(std::make_unique<RemoteExchangeDeduEv>(target));
     m_dialog->setProgress(100);
     switch (PackageSlot::waitUntilGone(target, m_stop, isCancelled)) {
     case PackageSlot::Wait::gone:

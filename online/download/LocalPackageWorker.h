@@ -3,6 +3,7 @@
 // each to the installer through <installation>\entemp.wbp, waits until it is taken, and closes the
 // dialog when the queue is empty. Runs on its own thread and reports into the dialog's shared state.
 
+#include "core/runtime/GlobalControl.h"
 #include "online/download/DownloadDialogState.h"
 #include "online/download/StopSignal.h"
 #include "online/packages/PackageBuildSettings.h"
@@ -12,8 +13,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-class GlobalControl;
 
 class LocalPackageWorker {
 public:
@@ -29,7 +28,8 @@ public:
     };
 
     // Starts the thread; throws std::system_error when it cannot be made.
-    LocalPackageWorker(GlobalControl& root, Setup setup, std::shared_ptr<DownloadDialogState> dialog);
+    LocalPackageWorker(GlobalControl::WorkerLink toRoot, Setup setup,
+                       std::shared_ptr<DownloadDialogState> dialog);
     LocalPackageWorker(const LocalPackageWorker&) = delete;
     LocalPackageWorker& operator=(const LocalPackageWorker&) = delete;
     // Stops the worker at its next wait and joins it; nothing more is delivered.
@@ -50,7 +50,7 @@ private:
     bool cancelled() const;
     void reportCopyFailure(int errorNumber, const std::string& text) const;
 
-    GlobalControl& m_root;
+    const GlobalControl::WorkerLink m_toRoot;
     const Setup m_setup;
     std::shared_ptr<DownloadDialogState> m_dialog;
     StopSignal m_stop;

@@ -8,9 +8,10 @@
 #include "platform/MessageBox.h"
 #include "platform/net/DownloadToFile.h"
 
-PackageWorker::PackageWorker(GlobalControl& root, Job job, std::shared_ptr<DownloadDialogState> dialog,
+PackageWorker::PackageWorker(GlobalControl::WorkerLink toRoot, Job job,
+                             std::shared_ptr<DownloadDialogState> dialog,
                              std::unique_ptr<PackageWorker> previous)
-    : m_root(root), m_job(std::move(job)), m_dialog(std::move(dialog)),
+    : m_toRoot(std::move(toRoot)), m_job(std::move(job)), m_dialog(std::move(dialog)),
       m_thread([this, before = std::move(previous)]() mutable { run(std::move(before)); }) {}
 
 PackageWorker::~PackageWorker() {
@@ -50,7 +51,7 @@ void PackageWorker::run(std::unique_ptr<PackageWorker> previous) {
         m_finished = true;
         return;
     }
-    m_root.postFromWorker(std::make_unique<RemoteExchangeDeduEv>(m_job.targetPath));
+    m_toRoot.post(std::make_unique<RemoteExchangeDeduEv>(m_job.targetPath));
     if (traceEnabled()) {
         traceLine("DownloaderWnd end download. file: " + m_job.targetPath);
     }

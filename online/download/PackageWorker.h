@@ -3,13 +3,12 @@
 // site into <installation>\entemp.wbp and hands it to the installer. It works on copies and on the
 // dialog's shared state only, so the dialog may go while it runs.
 
+#include "core/runtime/GlobalControl.h"
 #include "online/download/DownloadDialogState.h"
 
 #include <memory>
 #include <string>
 #include <thread>
-
-class GlobalControl;
 
 class PackageWorker {
 public:
@@ -23,7 +22,7 @@ public:
 
     // Starts the worker. A previous worker of the same dialog is ended first on the new worker's
     // thread, so one package travels at a time and the caller never waits.
-    PackageWorker(GlobalControl& root, Job job, std::shared_ptr<DownloadDialogState> dialog,
+    PackageWorker(GlobalControl::WorkerLink toRoot, Job job, std::shared_ptr<DownloadDialogState> dialog,
                   std::unique_ptr<PackageWorker> previous);
     PackageWorker(const PackageWorker&) = delete;
     PackageWorker& operator=(const PackageWorker&) = delete;
@@ -37,7 +36,7 @@ public:
 private:
     void run(std::unique_ptr<PackageWorker> previous);
 
-    GlobalControl& m_root;
+    const GlobalControl::WorkerLink m_toRoot;
     const Job m_job;
     std::shared_ptr<DownloadDialogState> m_dialog;
     std::atomic<bool> m_finished {false};

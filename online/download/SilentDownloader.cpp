@@ -40,18 +40,22 @@ void SilentDownloader::start() {
         return;
     }
     // The profile belongs to the user-interface thread: the worker gets its own copy of the URL.
+    // So is the root: the worker keeps a link that goes dead with it, and that names the game
+    // running now, the only one its failure line may reach.
     std::string homeSiteUrl;
+    std::optional<GlobalControl::WorkerLink> link;
     if (const GlobalControl* root = GlobalControl::current()) {
         homeSiteUrl = root->getProfileString(platform::Profile::installUS, "homeSiteUrl", "");
+        link = root->workerLink();
     }
     std::string url = homeSiteUrl + "//GamePics//" + m_state->pictureName;
     g_runningWorkers.fetch_add(1);
     try {
         // The game must never wait for a slow server, so the worker runs detached on its own share
         // of the state, which it lets go before it counts itself out.
-        std::thread([state = m_state, url = std::move(url)]() mutable {
+        std::thread([state = m_state, url = std::move(url), link = std::move(link)]() mutable {
             try {
-                threadProc(std::move(state), url);
+                threadProc(std::move(state), url, link);
             } catch (...) {
                 // Nothing may escape a worker; the picture simply stays missing.
             }
@@ -63,7 +67,8 @@ void SilentDownloader::start() {
     }
 }
 
-void SilentDownloader::threadProc(std::shared_ptr<State> state, const std::string& url) {
+void SilentDownloader::threadProc(std::shared_ptr<State> state, const std::string& url,
+                                  const std::optional<GlobalControl::WorkerLink>& link) {
     const platform::net::DownloadResult result =
         platform::net::downloadToFile(url, state->tempPath, [](std::uint64_t, std::uint64_t) {
             return platform::net::ProgressAnswer::Continue;
@@ -76,10 +81,9 @@ void SilentDownloader::threadProc(std::shared_ptr<State> state, const std::strin
         return;
     }
     const std::string message = failureMessage(result.code, url);
-    // Delivered on the user-interface thread, and only to the game that runs now.
-    if (GlobalControl* root = GlobalControl::current()) {
-        root->postFromWorker(std::make_unique<TextOnGameWndEv>(message),
-                             GlobalControl::PostReceiver::RunningGame);
+    // Delivered on the user-interface thread, and only to the game that ran at the start.
+    if (link) {
+        link->post(std::make_unique<TextOnGameWndEv>(message), GlobalControl::PostReceiver::RunningGame);
     }
     logLine("SilentDownloader::threadProc --" + std::string(" ") + message);
 }

@@ -2,9 +2,12 @@
 // One missing game picture fetched from the site's picture folder in the background: the game
 // starts it, polls downloaded, moves the file into place and sets processed.
 
+#include "core/runtime/GlobalControl.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SilentDownloader {
@@ -46,7 +49,8 @@ private:
         std::atomic<bool> processed {false};
     };
 
-    static void threadProc(std::shared_ptr<State> state, const std::string& url);
+    static void threadProc(std::shared_ptr<State> state, const std::string& url,
+                           const std::optional<GlobalControl::WorkerLink>& link);
 
     std::shared_ptr<State> m_state;
     bool m_started {false};

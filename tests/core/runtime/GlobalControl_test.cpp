@@ -240,6 +240,32 @@ TEST(GlobalControlProfile, PathsAndThresholdsFromTheProfile) {
     }
 }
 
+TEST_F(GlobalControlTest, AWorkerLinkNamesTheGameOfItsMaking) {
+    FakeGame first;
+    setRunningGame(&first);
+    const GlobalControl::WorkerLink link = root.workerLink();
+    link.post(std::make_unique<SequencedEv>(0, 1), GlobalControl::PostReceiver::RunningGame);
+    link.post(std::make_unique<SequencedEv>(0, 2));
+    root.tick();
+    EXPECT_EQ(first.root.received, (std::vector<std::pair<int, int>> {{0, 1}}));
+    EXPECT_EQ(collector.received, (std::vector<std::pair<int, int>> {{0, 2}}));
+
+    // A game that started after the link was made hears nothing of it.
+    FakeGame second;
+    setRunningGame(&second);
+    link.post(std::make_unique<SequencedEv>(0, 3), GlobalControl::PostReceiver::RunningGame);
+    root.tick();
+    EXPECT_TRUE(second.root.received.empty());
+}
+
+TEST(GlobalControlLifetime, AWorkerLinkOutlivesItsRootHarmlessly) {
+    const ScopedProfileFolder folder;
+    auto root = std::make_unique<GlobalControl>(nullptr);
+    const GlobalControl::WorkerLink link = root->workerLink();
+    root.reset();
+    link.post(std::make_unique<SequencedEv>(0, 0)); // dropped and freed
+}
+
 TEST(GlobalControlLifetime, UndeliveredWorkerEventsAreFreedWithTheRoot) {
     const ScopedProfileFolder folder;
     auto root = std::make_unique<GlobalControl>(nullptr);

@@ -273,3 +273,22 @@ TEST(SiteDownload, CancelDuringATransferLeavesNoPackageAndNoCharacter) {
     EXPECT_FALSE(fs::exists(f.path("entemp.wbp")));
     EXPECT_FALSE(fs::exists(f.path("entemp.wbp.part")));
 }
+
+TEST(LevelQuestion, TheDownloaderAnswersEveryPositionOfALevel) {
+    FakePages pages;
+    DownloaderFixture f({}, pages.factory());
+    DbTable positions(db::LEVELWUBPOSITIONS::TABLE, f.install.path().string());
+    for (const char* type : {"101", "RANDOM", "102"}) {
+        positions.clearValues();
+        positions.setField(db::LEVELWUBPOSITIONS::LevelID, "LVL_1");
+        positions.setField(db::LEVELWUBPOSITIONS::WUBTypeID, type);
+        positions.addRecord();
+    }
+    SelectMultipleDEDuAtFactory question(1, -1);
+    f.send(question);
+    ASSERT_EQ(question.answers.size(), 3u);
+    EXPECT_EQ(question.answers[0].typeId, "101");
+    EXPECT_FALSE(question.answers[1].typeId.empty());
+    EXPECT_EQ(question.answers[2].typeId, "102");
+    EXPECT_EQ(question.answers[2].dirName, "Clover");
+}

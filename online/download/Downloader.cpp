@@ -69,6 +69,7 @@ void Downloader::onDownloadDeduEv(DownloadDeduEv& event) {
         auto* dialog = new DownloaderDlg(
             root(), event.fromServer, siteOf(root()), [this] { m_dialogOpen = false; }, m_settings.pages);
         m_dialog = dialog;
+        dialog->CentreOnScreen();
         dialog->Show();
         dialog->Raise();
         m_dialogOpen = true;

@@ -351,6 +351,10 @@ void writeModule(const Scale& sc, const fs::path& skinFolder, const std::string&
                "SeriescolorR=84\nSeriescolorG=28\nSeriescolorB=78\nSeriesIcon=SeriesIcon.bmp\n";
     } else if (name == "Demo") {
         ini << "TOGGLE_CORD=" << wide << "\n";
+    } else if (name == "Site" || name == "Factory") {
+        // The site's pages open from a page of the installation, which forwards to the site.
+        ini << "Main_CORD=" << inset << "\nToggle_CORD=" << wide << "\n";
+        ini << "\n[MAIN_PAGE]\nPage=LocalSite\\" << name << "Start.htm\n";
     } else {
         ini << name << "_CORD=" << inset << "\n";
     }

@@ -19,6 +19,12 @@ namespace platform {
 // belongs to one thread at a time; objects in different threads may share a file.
 class PrivateProfile {
 public:
+    struct Entry {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
     // The path may use '\' and any letter case (see platform::fs::resolvePath).
     explicit PrivateProfile(std::string path);
 
@@ -37,6 +43,9 @@ public:
     // read-only file, or names and values with a line break or names that the format cannot
     // hold ("=" in a key, "]" in a section).
     std::error_code write(const std::string& section, const std::string& key, const std::string& value);
+    // Several keys in one replacement of the file, which then reads as after the same writes one
+    // by one; when any of them could not be written, none is.
+    std::error_code write(const std::vector<Entry>& entries);
 
     // Removes every line of the key in every section of that name, so that no later duplicate
     // takes its place. A missing file, section or key is no error.

@@ -145,7 +145,7 @@ void WubPackageBuilder::writeWubPackageFiles(const DbTable& types, const std::st
                                              PackageBuildResult& result) {
     makeFolder(packageFolder);
     const PackageFiles files = nameWubPackageFiles(packageFolder, types);
-    // Keys are written one by one into the file: one left from an earlier build of the type
+    // The keys are set into whatever file is there: one left from an earlier build of the type
     // would otherwise keep pop-up rows the new character does not have.
     const std::string descriptor = platform::fs::resolvePath(files.descriptor);
     std::error_code ignored;

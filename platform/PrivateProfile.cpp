@@ -239,7 +239,7 @@ std::string writeTarget(const std::string& path) {
 // Reads path, lets edit change the text and replaces the file when the text changed. edit
 // returns false when it has nothing to change; a missing file is then not created.
 template <typename Edit>
-std::error_code rewrite(const std::string& path, Edit edit) {
+std::error_code rewrite(const std::string& path, fs::ReplacingFile::Durability durability, Edit edit) {
     const std::lock_guard lock(writeMutex());
     const std::string target = writeTarget(path);
     std::string text;
@@ -261,7 +261,8 @@ std::error_code rewrite(const std::string& path, Edit edit) {
     if (!edit(text)) {
         return {};
     }
-    const std::error_code error = fs::replaceFileContent(target, text);
+    const std::error_code error =
+        fs::replaceFileContent(target, text, fs::ReplacingFile::Access::AsTarget, durability);
     indexCache().clear();
     return error;
 }
@@ -349,7 +350,8 @@ void setKey(std::string& text, std::string_view sectionName, std::string_view ke
 
 } // namespace
 
-PrivateProfile::PrivateProfile(std::string path) : m_path(std::move(path)) {}
+PrivateProfile::PrivateProfile(std::string path, fs::ReplacingFile::Durability durability)
+    : m_path(std::move(path)), m_durability(durability) {}
 
 std::optional<std::string> PrivateProfile::read(const std::string& section, const std::string& key) const {
     const auto index = loadIndexOf(m_path, m_resolved);
@@ -400,7 +402,7 @@ std::error_code PrivateProfile::write(const std::vector<Entry>& entries) {
         }
     }
     m_resolved = fs::resolvePath(m_path);
-    return rewrite(m_resolved, [&](std::string& text) {
+    return rewrite(m_resolved, m_durability, [&](std::string& text) {
         for (const Entry& entry : entries) {
             setKey(text, trim(entry.section), trim(entry.key), entry.value);
         }
@@ -412,7 +414,7 @@ std::error_code PrivateProfile::remove(const std::string& section, const std::st
     const std::string_view sectionName = trim(section);
     const std::string_view keyName = trim(key);
     m_resolved = fs::resolvePath(m_path);
-    return rewrite(m_resolved, [&](std::string& text) {
+    return rewrite(m_resolved, m_durability, [&](std::string& text) {
         std::string kept;
         bool inSection = false;
         bool removed = false;

@@ -2,6 +2,8 @@
 // One settings file in the Windows private-profile format, read and written with the Windows
 // semantics the data files were made for. Both IniFile and Profile sit on it.
 
+#include "platform/ReplacingFile.h"
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -25,8 +27,10 @@ public:
         std::string value;
     };
 
-    // The path may use '\' and any letter case (see platform::fs::resolvePath).
-    explicit PrivateProfile(std::string path);
+    // The path may use '\' and any letter case (see platform::fs::resolvePath). Writes flush the
+    // file to disk unless it is one made again at will (Durability::Unflushed).
+    explicit PrivateProfile(
+        std::string path, fs::ReplacingFile::Durability durability = fs::ReplacingFile::Durability::Flushed);
 
     const std::string& path() const { return m_path; }
 
@@ -53,6 +57,7 @@ public:
 
 private:
     std::string m_path;
+    fs::ReplacingFile::Durability m_durability;
     // resolvePath's answer, kept while it names an existing file.
     mutable std::string m_resolved;
 };

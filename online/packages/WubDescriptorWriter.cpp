@@ -13,7 +13,7 @@
 WubDescriptorWriter::WubDescriptorWriter(std::string path, std::string dataFolder,
                                          std::chrono::milliseconds keyPause, int retries)
     : m_path(std::move(path)), m_dataFolder(std::move(dataFolder)), m_keyPause(keyPause), m_retries(retries),
-      m_file(m_path) {}
+      m_file(m_path, platform::fs::ReplacingFile::Durability::Unflushed) {}
 
 void WubDescriptorWriter::addKey(const std::string& section, const std::string& key, const std::string& value,
                                  bool paced) {
@@ -25,7 +25,8 @@ void WubDescriptorWriter::addKey(const std::string& section, const std::string& 
 
 void WubDescriptorWriter::writeKeys() {
     // Each key used to replace the whole file; one replacement for all of them leaves the same
-    // file at a fraction of the disk work.
+    // file at a fraction of the disk work. The file is not flushed to disk: it is zipped at once,
+    // and a build cut short by a crash is made again.
     for (int attempt = 0; attempt <= m_retries; ++attempt) {
         if (attempt > 0 && m_keyPause.count() > 0) {
             std::this_thread::sleep_for(m_keyPause);

@@ -180,7 +180,8 @@ PackageBuildResult WubPackageBuilder::build(const std::string& typeId, const std
         const std::string package = platform::fs::resolvePath(result.packagePath);
         std::error_code ignored;
         std::filesystem::remove(package, ignored);
-        EncryptorDecryptor(archive, result.packagePath).encrypt();
+        // Made again by the next build when a crash cuts this one short: no flush to disk.
+        EncryptorDecryptor(archive, result.packagePath, EncryptorDecryptor::Durability::Unflushed).encrypt();
         if (!std::filesystem::exists(package, ignored)) {
             throw PackageFileError(result.packagePath);
         }

@@ -6,9 +6,7 @@
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
-#include "core/settings/UrlCoder.h"
 #include "core/web/ScriptQuote.h"
-#include "core/web/SiteOrigin.h"
 #include "core/web/UrlMarkers.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "online/modules/ModulePages.h"
@@ -41,7 +39,7 @@ std::tm localToday() {
 
 FactoryWnd::FactoryWnd(GlobalControl* root, HtmlCtrl::PageWindowFactory pages, Factory* owner,
                        std::function<std::tm()> today)
-    : m_root(root), m_owner(owner), m_today(today ? std::move(today) : localToday),
+    : m_root(root), m_profile(root), m_owner(owner), m_today(today ? std::move(today) : localToday),
       m_page(root, std::move(pages)), m_events(std::make_shared<platform::web::PageEvents>()) {
     m_events->beforeNavigate = [this](const std::string& url) { return onBeforeNavigate2(url); };
     m_events->navigateComplete = [this](const std::string& url) { onNavigateComplete2(url); };
@@ -56,30 +54,6 @@ std::shared_ptr<HtmlPageEventHost> FactoryWnd::currentHost() const {
     return m_binder ? m_binder->currentHost() : nullptr;
 }
 
-std::string FactoryWnd::profileValue(const std::string& key) const {
-    return m_root != nullptr ? m_root->getProfileString(platform::Profile::installUS, key, "")
-                             : std::string();
-}
-
-int FactoryWnd::profileInt(const std::string& key, int defaultValue) const {
-    return m_root != nullptr ? m_root->getProfileInt(platform::Profile::installUS, key, defaultValue)
-                             : defaultValue;
-}
-
-void FactoryWnd::writeProfileInt(const std::string& key, int value) {
-    if (m_root != nullptr) {
-        m_root->writeProfileString(platform::Profile::installUS, key, std::to_string(value));
-    }
-}
-
-FactoryWnd::Account FactoryWnd::account() const {
-    return {profileValue("User_id"), profileValue(platform::Profile::passwordKey)};
-}
-
-std::string FactoryWnd::encoded(const std::string& value) const {
-    return UrlCoder(m_root != nullptr ? m_root->language() : std::string()).encode(value);
-}
-
 int FactoryWnd::seriesCount() const {
     const Wubker* wubker = m_root != nullptr ? m_root->wubker() : nullptr;
     return wubker != nullptr ? wubker->getSeriesCount() : 0;
@@ -87,11 +61,6 @@ int FactoryWnd::seriesCount() const {
 
 bool FactoryWnd::hebrew() const {
     return m_root != nullptr && m_root->isHebrew();
-}
-
-bool FactoryWnd::onSite(const std::string& url) const {
-    return isSiteOrigin(url, profileValue("homeSiteUrl"),
-                        platform::fs::resolvePath(profileValue("QuorvanaPath")));
 }
 
 void FactoryWnd::send(Event& event) {
@@ -103,13 +72,13 @@ void FactoryWnd::send(Event& event) {
 wxWindow* FactoryWnd::createClient(const std::string& layoutPrefix, const IniFile& settings, bool restore) {
     std::string address;
     if (!restore) {
-        const Account user = account();
+        const ModuleProfile::Account user = m_profile.account();
         const int series = seriesCount();
-        const bool starter = series <= 6 && profileInt("j703", 0) == 0;
+        const bool starter = series <= 6 && m_profile.intValue("j703", 0) == 0;
         const std::string query = "?u_id=" + user.userId + "&password=" + user.password;
         const std::string page = settings.readString("MAIN_PAGE", "Page", "") + query;
         try {
-            address = mp::startAddress(page, profileValue("QuorvanaPath"));
+            address = mp::startAddress(page, m_profile.value("QuorvanaPath"));
             if (!mp::isUrl(page) && page.size() >= 7 && starter) {
                 address = mp::starterVariant(address);
             }
@@ -143,10 +112,10 @@ NavigationDecision FactoryWnd::onBeforeNavigate2(const std::string& url) {
     trace("FactoryWnd::OnBeforeNavigate2. URL= " + url);
     m_currentUrl = upperCaseUrl(url);
     std::string starter =
-        platform::fs::equalsIgnoringCase(profileValue("starterModule"), "Factory") ? "yes" : "no";
+        platform::fs::equalsIgnoringCase(m_profile.value("starterModule"), "Factory") ? "yes" : "no";
 
     if (m_root != nullptr && m_root->cdInstallation() && mp::names(m_currentUrl, "-GETWUB") &&
-        seriesCount() >= 6 && profileInt("StarterDemoMode", 0) == 0) {
+        seriesCount() >= 6 && m_profile.intValue("StarterDemoMode", 0) == 0) {
         trace("FactoryWnd::OnBeforeNavigate2. 1");
         if (!checkDailyCharacter()) {
             trace("FactoryWnd::OnBeforeNavigate2. 3");
@@ -165,7 +134,7 @@ NavigationDecision FactoryWnd::onBeforeNavigate2(const std::string& url) {
     // (No tutorial runs in this version yet: there is nothing to wait for.)
     trace("FactoryWnd::OnBeforeNavigate2. 4");
     const std::string page = m_currentUrl.substr(put + std::string(mp::putParams).size());
-    if (account().userId.empty()) {
+    if (m_profile.account().userId.empty()) {
         trace("FactoryWnd::OnBeforeNavigate2. 4");
         if (platform::web::PageWindow* window = m_page.page()) {
             std::weak_ptr<platform::web::PageEvents> alive = m_events;
@@ -189,23 +158,23 @@ NavigationDecision FactoryWnd::onBeforeNavigate2(const std::string& url) {
 }
 
 void FactoryWnd::goToSitePage(const std::string& page, const std::string& starter) {
-    const Account user = account();
-    const std::string skinFile = profileValue("SkinFullFileName");
+    const ModuleProfile::Account user = m_profile.account();
+    const std::string skinFile = m_profile.value("SkinFullFileName");
     if (skinFile.empty()) {
         platform::messageBox(noSkinMessage, "", platform::MessageBoxButtons::Ok,
                              platform::MessageBoxIcon::None);
     }
     const std::string resolution = skinFile.find("MirabelQV600_800") != std::string::npos ? "640" : "1024";
-    m_currentUrl = profileValue("homeSiteUrl") + "/" + page;
-    m_currentUrl += mp::querySeparator(m_currentUrl) + "u_id=" + encoded(user.userId) +
-                    "&password=" + encoded(user.password) + "&starterPack=" + starter +
+    m_currentUrl = m_profile.value("homeSiteUrl") + "/" + page;
+    m_currentUrl += mp::querySeparator(m_currentUrl) + "u_id=" + m_profile.encoded(user.userId) +
+                    "&password=" + m_profile.encoded(user.password) + "&starterPack=" + starter +
                     "&resltn=" + resolution;
     platform::web::PageWindow* window = m_page.page();
     if (window == nullptr) {
         return;
     }
     // The page's script hears of the account only on the factory's own pages.
-    if (currentHost() != nullptr && onSite(window->currentUrl())) {
+    if (currentHost() != nullptr && m_profile.onSite(window->currentUrl())) {
         window->runScript("injectUserDetails(" + jsQuote(user.userId) + "," + jsQuote(user.password) + ")");
     }
     const std::string target = m_currentUrl;
@@ -217,7 +186,7 @@ void FactoryWnd::onNavigateComplete2(const std::string& url) {
     const std::string upper = upperCaseUrl(url);
     trace("FactoryWnd::OnNavigateComplete2. URL= " + url);
     if (mp::names(upper, "SUCCEED=YES")) {
-        if (!onSite(url)) {
+        if (!m_profile.onSite(url)) {
             return;
         }
         trace("FactoryWnd::OnNavigateComplete2. 1");
@@ -232,9 +201,9 @@ void FactoryWnd::onNavigateComplete2(const std::string& url) {
 }
 
 void FactoryWnd::orderStarterPack(const std::string&) {
-    const int ordered = profileInt("j703", 0);
+    const int ordered = m_profile.intValue("j703", 0);
     trace("FactoryWnd::OnNavigateComplete2. 3 st_pack: " + std::to_string(ordered));
-    const bool demoMode = profileInt("StarterDemoMode", 0) != 0;
+    const bool demoMode = m_profile.intValue("StarterDemoMode", 0) != 0;
     const int series = seriesCount();
     const int count = demoMode ? 6 : 10 - std::max(0, series - 1);
     if (ordered == 0 && (series <= 5 || demoMode)) {
@@ -245,11 +214,11 @@ void FactoryWnd::orderStarterPack(const std::string&) {
             PrepareWUBAtFactory drawn("");
             send(drawn);
         }
-        writeProfileInt("j703", 1);
+        m_profile.writeInt("j703", 1);
         DownloadDeduEv build(false);
         send(build);
     }
-    writeProfileInt("StarterDemoMode", 0);
+    m_profile.writeInt("StarterDemoMode", 0);
 }
 
 bool FactoryWnd::checkDailyCharacter() {
@@ -258,22 +227,23 @@ bool FactoryWnd::checkDailyCharacter() {
     const int month = today.tm_mon + 1;
     const int year = today.tm_year + 1900;
     // The year came later: a date stored without one counts for any year, as it always did.
-    const int storedYear = profileInt("dY", 0);
-    if (profileInt("dD", 0) == day && profileInt("dM", 0) == month &&
+    const int storedYear = m_profile.intValue("dY", 0);
+    if (m_profile.intValue("dD", 0) == day && m_profile.intValue("dM", 0) == month &&
         (storedYear == 0 || storedYear == year)) {
         SkinMessageBox::show(m_root != nullptr ? m_root->getText("DEDuReceived") : std::string(), "");
         return false;
     }
-    writeProfileInt("dD", day);
-    writeProfileInt("dM", month);
-    writeProfileInt("dY", year);
+    m_profile.writeInt("dD", day);
+    m_profile.writeInt("dM", month);
+    m_profile.writeInt("dY", year);
     return true;
 }
 
 void FactoryWnd::openStore(const std::string& storeLink) {
-    const Account user = account();
-    const std::string url = profileValue("homeSiteUrl") + "//" + storeLink + "?u_id=" + encoded(user.userId) +
-                            "&password=" + encoded(user.password);
+    const ModuleProfile::Account user = m_profile.account();
+    const std::string url = m_profile.value("homeSiteUrl") + "//" + storeLink +
+                            "?u_id=" + m_profile.encoded(user.userId) +
+                            "&password=" + m_profile.encoded(user.password);
     ButtonPressedEv site("BUTTON_SITE");
     send(site);
     NavigateToSiteEv show(url);

@@ -5,6 +5,7 @@
 // download when the factory reports success.
 
 #include "online/modules/ModulePage.h"
+#include "online/modules/ModuleProfile.h"
 #include "online/pages/PageHostBinder.h"
 
 #include <ctime>
@@ -43,24 +44,15 @@ public:
     std::shared_ptr<HtmlPageEventHost> currentHost() const;
 
 private:
-    struct Account {
-        std::string userId;
-        std::string password;
-    };
-    Account account() const;
-    std::string profileValue(const std::string& key) const;
-    int profileInt(const std::string& key, int defaultValue) const;
-    void writeProfileInt(const std::string& key, int value);
-    std::string encoded(const std::string& value) const;
     int seriesCount() const;
     bool hebrew() const;
-    bool onSite(const std::string& url) const;
     // Steps of a "PUT_PARAMS-" link after the account question.
     void goToSitePage(const std::string& page, const std::string& starter);
     void orderStarterPack(const std::string& upperUrl);
     void send(Event& event);
 
     GlobalControl* m_root;
+    ModuleProfile m_profile;
     Factory* m_owner;
     std::function<std::tm()> m_today;
     ModulePage m_page;

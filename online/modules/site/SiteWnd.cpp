@@ -4,19 +4,16 @@
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
-#include "core/settings/UrlCoder.h"
-#include "core/web/SiteOrigin.h"
 #include "core/web/UrlMarkers.h"
 #include "online/modules/ModulePages.h"
-#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "platform/Profile.h"
 
 using platform::web::NavigationDecision;
 namespace mp = module_pages;
 
 SiteWnd::SiteWnd(GlobalControl* root, HtmlCtrl::PageWindowFactory pages)
-    : m_root(root), m_page(root, std::move(pages)), m_events(std::make_shared<platform::web::PageEvents>()) {
+    : m_root(root), m_profile(root), m_page(root, std::move(pages)),
+      m_events(std::make_shared<platform::web::PageEvents>()) {
     m_events->beforeNavigate = [this](const std::string& url) { return onBeforeNavigate2(url); };
     m_events->navigateComplete = [this](const std::string& url) { onNavigateComplete2(url); };
 }
@@ -25,34 +22,16 @@ SiteWnd::~SiteWnd() {
     m_events.reset();
 }
 
-std::string SiteWnd::profileValue(const std::string& key) const {
-    return m_root != nullptr ? m_root->getProfileString(platform::Profile::installUS, key, "")
-                             : std::string();
-}
-
-SiteWnd::Account SiteWnd::account() const {
-    return {profileValue("User_id"), profileValue(platform::Profile::passwordKey)};
-}
-
-std::string SiteWnd::encoded(const std::string& value) const {
-    return UrlCoder(m_root != nullptr ? m_root->language() : std::string()).encode(value);
-}
-
-bool SiteWnd::onSite(const std::string& url) const {
-    return isSiteOrigin(url, profileValue("homeSiteUrl"),
-                        platform::fs::resolvePath(profileValue("QuorvanaPath")));
-}
-
 wxWindow* SiteWnd::createClient(const std::string& layoutPrefix, const IniFile& settings, bool restore) {
     std::string address;
     if (!restore) {
-        const Account user = account();
+        const Account user = m_profile.account();
         std::string page = settings.readString("MAIN_PAGE", "Page", "");
         if (!page.empty()) {
             page += "?u_id=" + user.userId + "&password=" + user.password;
         }
         try {
-            address = mp::startAddress(page, profileValue("QuorvanaPath"));
+            address = mp::startAddress(page, m_profile.value("QuorvanaPath"));
         } catch (const mp::PageOutsideInstallation& error) {
             logError(std::string("Site: ") + error.what() + " (" + settings.getFileName() + ")");
             platform::messageBox(error.what(), "Site", platform::MessageBoxButtons::Ok,
@@ -66,14 +45,15 @@ wxWindow* SiteWnd::createClient(const std::string& layoutPrefix, const IniFile& 
 NavigationDecision SiteWnd::onBeforeNavigate2(const std::string& url) {
     m_lastUrl = url;
     const std::string upper = upperCaseUrl(url);
-    const Account user = account();
+    const Account user = m_profile.account();
     const bool accountPage = mp::namesAccountMarker(upper);
     if (upper.find(mp::putParams) != std::string::npos) {
         const std::string page = mp::pageAfterPutParams(url);
         const auto rewrite = [this, page](const Account& now) {
-            const std::string target = profileValue("homeSiteUrl") + "//" + page;
-            return target + mp::querySeparator(target) + "u_id=" + encoded(now.userId) +
-                   "&password=" + encoded(now.password) + "&ssma=" + encoded(now.password);
+            const std::string target = m_profile.value("homeSiteUrl") + "//" + page;
+            return target + mp::querySeparator(target) + "u_id=" + m_profile.encoded(now.userId) +
+                   "&password=" + m_profile.encoded(now.password) +
+                   "&ssma=" + m_profile.encoded(now.password);
         };
         if (accountPage && user.userId.empty()) {
             signUpThen(rewrite);
@@ -83,10 +63,10 @@ NavigationDecision SiteWnd::onBeforeNavigate2(const std::string& url) {
         return NavigationDecision::cancel;
     }
     // The account goes to the site's own pages only.
-    if (accountPage && user.userId.empty() && onSite(url)) {
+    if (accountPage && user.userId.empty() && m_profile.onSite(url)) {
         signUpThen([this, url](const Account& now) {
-            return url + mp::querySeparator(url) + "u_id=" + encoded(now.userId) +
-                   "&ssma=" + encoded(now.password) + "&pwd=" + encoded(now.password);
+            return url + mp::querySeparator(url) + "u_id=" + m_profile.encoded(now.userId) +
+                   "&ssma=" + m_profile.encoded(now.password) + "&pwd=" + m_profile.encoded(now.password);
         });
         return NavigationDecision::cancel;
     }
@@ -94,7 +74,7 @@ NavigationDecision SiteWnd::onBeforeNavigate2(const std::string& url) {
 }
 
 void SiteWnd::onNavigateComplete2(const std::string& url) {
-    if (containsAfterFirst(url, thankYouMarker) && onSite(url) && m_root != nullptr) {
+    if (containsAfterFirst(url, thankYouMarker) && m_profile.onSite(url) && m_root != nullptr) {
         DownloadDeduEv download(true);
         m_root->execEvent(download);
     }
@@ -113,7 +93,7 @@ void SiteWnd::signUpThen(std::function<std::string(const Account&)> address) {
         if (!signUp.result || alive.expired()) {
             return;
         }
-        const std::string url = address(account());
+        const std::string url = address(m_profile.account());
         m_lastUrl = url;
         navigate(url);
     });

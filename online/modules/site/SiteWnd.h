@@ -4,6 +4,7 @@
 // page, and starts the download of new characters when the site thanks for a purchase.
 
 #include "online/modules/ModulePage.h"
+#include "online/modules/ModuleProfile.h"
 
 #include <memory>
 #include <string>
@@ -34,20 +35,14 @@ public:
     platform::web::PageWindow* page() const { return m_page.page(); }
 
 private:
-    struct Account {
-        std::string userId;
-        std::string password;
-    };
-    Account account() const;
-    std::string profileValue(const std::string& key) const;
-    std::string encoded(const std::string& value) const;
-    bool onSite(const std::string& url) const;
+    using Account = ModuleProfile::Account;
     // After the page's decision: asks for a sign-up and, when the user now has an account, goes to
     // the address then makes (never inside the page's own notification).
     void signUpThen(std::function<std::string(const Account&)> address);
     void navigateLater(std::string url);
 
     GlobalControl* m_root;
+    ModuleProfile m_profile;
     ModulePage m_page;
     std::shared_ptr<platform::web::PageEvents> m_events;
     std::string m_lastUrl;

@@ -53,10 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "http://127.0.0.1:8080/Site/Page.htm?x=\\y"},
                       UrlCase {"HTTPS://example.test/", "", "HTTPS://example.test/"},
                       UrlCase {"about:blank", "", "about:blank"},
-                      // An empty address (a module without a start page) shows an empty page.
-                      UrlCase {"", "", "about:blank"},
                       UrlCase {"data:text/html,<p>hi</p>", "", "data:text/html,<p>hi</p>"},
                       UrlCase {"file:///tmp/a%20b.htm", "", "file:///tmp/a%20b.htm"}));
+
+TEST(PageUrl, AnEmptyAddressIsAnEmptyPage) {
+    // A module without a start page opens nothing rather than the working folder.
+    EXPECT_EQ(pageUrlFor(""), "about:blank");
+}
 
 TEST(PageUrl, RelativePathsStartAtTheWorkingFolder) {
     const testsupport::TempDir folder;

@@ -18,8 +18,9 @@ bool signUp(GlobalControl& root, const SignUpWindows& windows) {
         return true;
     }
     const std::string site = root.getProfileString(installUS, "homeSiteUrl", "");
-    const std::string page = platform::fs::joinPath(root.getProfileString(installUS, "QuorvanaPath", ""),
-                                                    root.cdInstallation() ? "CDregCD.html" : "CDreg.html");
+    const std::string page =
+        platform::fs::joinPath(root.getProfileString(installUS, "QuorvanaPath", ""),
+                               root.cdInstallation() ? "CDregCD.html" : "CDreg.html", '/');
 
     UIRegistration::Installation installation;
     installation.cdInstallation = root.cdInstallation();

@@ -86,6 +86,7 @@ TEST_F(SignUp, ClosingBeforeTheSignUpStoresNothing) {
         root->setCdInstallation(cd);
         pages.clear();
         std::string firstPage;
+        std::vector<FakePageWindow::Request> requests;
         int result = 0;
         gui().setModalRunner([&](wxDialog& dialog) {
             firstPage = dynamic_cast<UIRegistration&>(dialog).firstPage();
@@ -94,16 +95,16 @@ TEST_F(SignUp, ClosingBeforeTheSignUpStoresNothing) {
                        ASSERT_EQ(pages.size(), 1u);
                        pages[0]->playNavigation("file://" + install.path().string() + "/goToCDPassportSite");
                        pages[0]->runPosted();
+                       requests = pages[0]->requests();
                        clickClose(registration);
                    });
         });
         EXPECT_FALSE(requestSignUp()) << cd;
         EXPECT_EQ(result, resources::idCancel);
         EXPECT_EQ(fs::path(firstPage), install.path() / (cd ? "CDregCD.html" : "CDreg.html"));
-        ASSERT_EQ(pages.size(), 1u);
-        ASSERT_EQ(pages[0]->requests().size(), 2u);
-        EXPECT_EQ(pages[0]->requests()[0].address, firstPage);
-        EXPECT_EQ(pages[0]->requests()[1].address,
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].address, firstPage);
+        EXPECT_EQ(requests[1].address,
                   std::string(demoSite) + (cd ? "/CDpassportFromCD.asp" : "/CDpassport.html"));
         EXPECT_EQ(profileValue("User_id"), "");
         EXPECT_EQ(profileValue("User_idChat"), "");
@@ -150,8 +151,22 @@ TEST_F(SignUp, ANewAccountFromTheSiteInARealPage) {
 
     std::vector<std::string> seen;
     int result = 0;
+    // Each look at the page acts on what it shows, once per document: a script may reach the
+    // document that is just being replaced, so it is given again until the page has moved on.
+    const std::string follow = "if (!window.signUpStep) { const link = "
+                               "document.querySelector('a[href=\"goToCDPassportSite\"]');"
+                               "if (link) { window.signUpStep = 1; link.click(); } }";
+    const std::string fill = "if (!window.signUpStep && document.querySelector('form')) {"
+                             "window.signUpStep = 1;"
+                             "document.querySelector('input[name=user]').value = 'newbie';"
+                             "document.querySelector('input[name=pass]').value = '" +
+                             password +
+                             "';"
+                             "document.querySelector('form').requestSubmit(); }";
+    const std::string back =
+        "if (!window.signUpStep) { const link = document.querySelector('a[href=\"goToQV\"]');"
+        "if (link) { window.signUpStep = 1; link.click(); } }";
     gui().setModalRunner([&](wxDialog& dialog) {
-        enum class Step { firstPage, form, welcome, leaving } step = Step::firstPage;
         return result = runDriven(
                    dialog,
                    [&](UIRegistration& registration) {
@@ -163,32 +178,12 @@ TEST_F(SignUp, ANewAccountFromTheSiteInARealPage) {
                        if (seen.empty() || seen.back() != url) {
                            seen.push_back(url);
                        }
-                       switch (step) {
-                       case Step::firstPage:
-                           if (url.ends_with("/CDreg.html")) {
-                               page->runScript(
-                                   "document.querySelector('a[href=\"goToCDPassportSite\"]').click();");
-                               step = Step::form;
-                           }
-                           break;
-                       case Step::form:
-                           if (url == site + "/CDpassport.html") {
-                               page->runScript("document.querySelector('input[name=user]').value = 'newbie';"
-                                               "document.querySelector('input[name=pass]').value = '" +
-                                               password +
-                                               "';"
-                                               "document.querySelector('form').requestSubmit();");
-                               step = Step::welcome;
-                           }
-                           break;
-                       case Step::welcome:
-                           if (registration.done() != 0) {
-                               page->runScript("document.querySelector('a[href=\"goToQV\"]').click();");
-                               step = Step::leaving;
-                           }
-                           break;
-                       case Step::leaving:
-                           break;
+                       if (registration.done() != 0) {
+                           page->runScript(back);
+                       } else if (url.ends_with("/CDreg.html")) {
+                           page->runScript(follow);
+                       } else if (url == site + "/CDpassport.html") {
+                           page->runScript(fill);
                        }
                    },
                    90s);
@@ -196,7 +191,7 @@ TEST_F(SignUp, ANewAccountFromTheSiteInARealPage) {
     EXPECT_TRUE(requestSignUp());
     closeLogs();
 
-    EXPECT_EQ(result, resources::idOk);
+    EXPECT_EQ(result, resources::idOk) << ::testing::PrintToString(seen);
     // The marker of the first page was never shown; the site's form was.
     for (const std::string& url : seen) {
         EXPECT_FALSE(url.ends_with("goToCDPassportSite")) << url;

@@ -87,7 +87,7 @@ void BM_BuildAndInstall(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < packageCount; ++i) {
             const PackageBuildResult result = builder.build(typeId(i), s.packageFolder());
-            EncryptorDecryptor(result.packagePath, received).decrypt();
+            EncryptorDecryptor(result.packagePath, received, EncryptorDecryptor::Durability::Unflushed).decrypt();
             package_test::openPackage(s.data.root, received);
         }
         state.PauseTiming();

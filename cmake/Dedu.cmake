@@ -39,7 +39,9 @@ function(dedu_test_folder name)
         add_library(${name}_testshared OBJECT ${shared})
         target_include_directories(${name}_testshared PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
         target_link_libraries(${name}_testshared PUBLIC ${ARG_DEPS} dedu_testsupport GTest::gtest GTest::gmock)
-        target_compile_definitions(${name}_testshared PUBLIC
+        # Private: a test program that also links another folder's shared cases keeps its own
+        # fixtures folder.
+        target_compile_definitions(${name}_testshared PRIVATE
             DEDU_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
     endif()
     foreach(kind test guitest)

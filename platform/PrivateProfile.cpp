@@ -239,7 +239,7 @@ std::string writeTarget(const std::string& path) {
 // Reads path, lets edit change the text and replaces the file when the text changed. edit
 // returns false when it has nothing to change; a missing file is then not created.
 template <typename Edit>
-std::error_code rewrite(const std::string& path, Edit edit) {
+std::error_code rewrite(const std::string& path, fs::ReplacingFile::Durability durability, Edit edit) {
     const std::lock_guard lock(writeMutex());
     const std::string target = writeTarget(path);
     std::string text;
@@ -261,7 +261,8 @@ std::error_code rewrite(const std::string& path, Edit edit) {
     if (!edit(text)) {
         return {};
     }
-    const std::error_code error = fs::replaceFileContent(target, text);
+    const std::error_code error =
+        fs::replaceFileContent(target, text, fs::ReplacingFile::Access::AsTarget, durability);
     indexCache().clear();
     return error;
 }
@@ -294,9 +295,63 @@ std::shared_ptr<const Index> loadIndexOf(const std::string& path, std::string& r
     return index;
 }
 
+bool isWritable(const PrivateProfile::Entry& entry) {
+    const std::string_view sectionName = trim(entry.section);
+    const std::string_view keyName = trim(entry.key);
+    return !hasLineBreakOrNul(entry.section) && sectionName.find(']') == std::string_view::npos &&
+           !keyName.empty() && !hasLineBreakOrNul(entry.key) && keyName.find('=') == std::string_view::npos &&
+           keyName.front() != '[' && !hasLineBreakOrNul(entry.value);
+}
+
+// Sets the key in text: its own line when the section has it, else a new line at the section's
+// end (or a new section at the end of the file).
+void setKey(std::string& text, std::string_view sectionName, std::string_view keyName,
+            const std::string& value) {
+    const std::vector<Line> lines = splitLines(text);
+    const std::string_view eol = lineEndOf(text);
+    std::size_t header = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::Section && sameIgnoringCase(lines[i].name, sectionName)) {
+            header = i;
+            break;
+        }
+    }
+    if (header == lines.size()) {
+        std::string added;
+        if (!text.empty() && text.back() != '\n') {
+            added += eol;
+        }
+        added.append("[").append(sectionName).append("]").append(eol);
+        added.append(keyName).append("=").append(value).append(eol);
+        text += added;
+        return;
+    }
+    std::size_t last = header; // the last line of the section that is not blank
+    for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != LineKind::Section; ++i) {
+        const Line& line = lines[i];
+        if (line.kind == LineKind::Entry && sameIgnoringCase(line.name, keyName)) {
+            // Only the key's own line changes; it keeps the key's spelling and its line end.
+            std::string replacement(line.name);
+            replacement.append("=").append(value);
+            text.replace(line.begin, line.end - line.begin, replacement);
+            return;
+        }
+        if (!trim(std::string_view(text).substr(line.begin, line.end - line.begin)).empty()) {
+            last = i;
+        }
+    }
+    std::string added;
+    if (lines[last].next == lines[last].end) { // the file's last line, without a line end
+        added += eol;
+    }
+    added.append(keyName).append("=").append(value).append(eol);
+    text.insert(lines[last].next, added);
+}
+
 } // namespace
 
-PrivateProfile::PrivateProfile(std::string path) : m_path(std::move(path)) {}
+PrivateProfile::PrivateProfile(std::string path, fs::ReplacingFile::Durability durability)
+    : m_path(std::move(path)), m_durability(durability) {}
 
 std::optional<std::string> PrivateProfile::read(const std::string& section, const std::string& key) const {
     const auto index = loadIndexOf(m_path, m_resolved);
@@ -337,55 +392,21 @@ std::vector<std::string> PrivateProfile::readList(const std::string& section,
 
 std::error_code PrivateProfile::write(const std::string& section, const std::string& key,
                                       const std::string& value) {
-    const std::string_view sectionName = trim(section);
-    const std::string_view keyName = trim(key);
-    if (hasLineBreakOrNul(section) || sectionName.find(']') != std::string_view::npos || keyName.empty() ||
-        hasLineBreakOrNul(key) || keyName.find('=') != std::string_view::npos || keyName.front() == '[' ||
-        hasLineBreakOrNul(value)) {
-        return std::make_error_code(std::errc::invalid_argument);
+    return write({{section, key, value}});
+}
+
+std::error_code PrivateProfile::write(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) {
+        if (!isWritable(entry)) {
+            return std::make_error_code(std::errc::invalid_argument);
+        }
     }
     m_resolved = fs::resolvePath(m_path);
-    return rewrite(m_resolved, [&](std::string& text) {
-        const std::vector<Line> lines = splitLines(text);
-        const std::string_view eol = lineEndOf(text);
-        std::size_t header = lines.size();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].kind == LineKind::Section && sameIgnoringCase(lines[i].name, sectionName)) {
-                header = i;
-                break;
-            }
+    return rewrite(m_resolved, m_durability, [&](std::string& text) {
+        for (const Entry& entry : entries) {
+            setKey(text, trim(entry.section), trim(entry.key), entry.value);
         }
-        if (header == lines.size()) {
-            std::string added;
-            if (!text.empty() && text.back() != '\n') {
-                added += eol;
-            }
-            added.append("[").append(sectionName).append("]").append(eol);
-            added.append(keyName).append("=").append(value).append(eol);
-            text += added;
-            return true;
-        }
-        std::size_t last = header; // the last line of the section that is not blank
-        for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != LineKind::Section; ++i) {
-            const Line& line = lines[i];
-            if (line.kind == LineKind::Entry && sameIgnoringCase(line.name, keyName)) {
-                // Only the key's own line changes; it keeps the key's spelling and its line end.
-                std::string replacement(line.name);
-                replacement.append("=").append(value);
-                text.replace(line.begin, line.end - line.begin, replacement);
-                return true;
-            }
-            if (!trim(std::string_view(text).substr(line.begin, line.end - line.begin)).empty()) {
-                last = i;
-            }
-        }
-        std::string added;
-        if (lines[last].next == lines[last].end) { // the file's last line, without a line end
-            added += eol;
-        }
-        added.append(keyName).append("=").append(value).append(eol);
-        text.insert(lines[last].next, added);
-        return true;
+        return !entries.empty();
     });
 }
 
@@ -393,7 +414,7 @@ std::error_code PrivateProfile::remove(const std::string& section, const std::st
     const std::string_view sectionName = trim(section);
     const std::string_view keyName = trim(key);
     m_resolved = fs::resolvePath(m_path);
-    return rewrite(m_resolved, [&](std::string& text) {
+    return rewrite(m_resolved, m_durability, [&](std::string& text) {
         std::string kept;
         bool inSection = false;
         bool removed = false;

@@ -2,6 +2,8 @@
 // One settings file in the Windows private-profile format, read and written with the Windows
 // semantics the data files were made for. Both IniFile and Profile sit on it.
 
+#include "platform/ReplacingFile.h"
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,8 +21,16 @@ namespace platform {
 // belongs to one thread at a time; objects in different threads may share a file.
 class PrivateProfile {
 public:
-    // The path may use '\' and any letter case (see platform::fs::resolvePath).
-    explicit PrivateProfile(std::string path);
+    struct Entry {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
+    // The path may use '\' and any letter case (see platform::fs::resolvePath). Writes flush the
+    // file to disk unless it is one made again at will (Durability::Unflushed).
+    explicit PrivateProfile(
+        std::string path, fs::ReplacingFile::Durability durability = fs::ReplacingFile::Durability::Flushed);
 
     const std::string& path() const { return m_path; }
 
@@ -37,6 +47,9 @@ public:
     // read-only file, or names and values with a line break or names that the format cannot
     // hold ("=" in a key, "]" in a section).
     std::error_code write(const std::string& section, const std::string& key, const std::string& value);
+    // Several keys in one replacement of the file, which then reads as after the same writes one
+    // by one; when any of them could not be written, none is.
+    std::error_code write(const std::vector<Entry>& entries);
 
     // Removes every line of the key in every section of that name, so that no later duplicate
     // takes its place. A missing file, section or key is no error.
@@ -44,6 +57,7 @@ public:
 
 private:
     std::string m_path;
+    fs::ReplacingFile::Durability m_durability;
     // resolvePath's answer, kept while it names an existing file.
     mutable std::string m_resolved;
 };

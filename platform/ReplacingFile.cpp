@@ -14,26 +14,10 @@ constexpr int maxAttempts = 100;
 constexpr unsigned newFileMode = 0666; // the umask decides, as for any file the program creates
 constexpr unsigned ownerOnlyMode = 0600;
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The rename is only durable once the folder entry itself reaches the disk.
-void syncFolder(const std::string& folder) {
-    const FileDescriptor dir(folder, O_RDONLY | O_DIRECTORY);
-    if (dir.isOpen()) {
-        ::fsync(dir.get());
-    }
-}
-
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target, Access access)
-    : m_target(std::move(target)), m_access(access) {
+ReplacingFile::ReplacingFile(std::string target, Access access, Durability durability)
+    : m_target(std::move(target)), m_access(access), m_durability(durability) {
     static std::atomic<unsigned> counter {0};
     const unsigned mode = access == Access::OwnerOnly ? ownerOnlyMode : newFileMode;
     // Names unique within the process (counter) and across processes (pid); O_EXCL guards the rest.
@@ -84,7 +68,18 @@ bool ReplacingFile::commit() {
     if (setMode && ::fchmod(m_file.get(), mode) != 0) {
         return fail(errno, m_temporary);
     }
-    if (::fsync(m_file.get()) != 0) {
+    // What a crash may cost, and what each guard costs (measured on a virtual disk: a flush of
+    // the file 0.3 to 0.9 ms, a flush of its folder about 0.25 ms more; a character built and
+    // installed on the machine took 72 flushes, most of its time, and now takes 9):
+    // - the rename alone keeps readers and crashes from ever seeing part of the new content;
+    // - flushing the data before the rename keeps a crash from putting an empty or short file in
+    //   place of the old one. Tables (and their scrambled copies, which are read back over them
+    //   at start), settings and secrets need it; a package or descriptor being built is simply
+    //   built again, so it may skip it (Durability::Unflushed);
+    // - the folder is not flushed after the rename: a crash may then bring back the previous
+    //   content, whole, of the files replaced last. That loses a recent change at worst and
+    //   saves a flush per write.
+    if (m_durability == Durability::Flushed && ::fsync(m_file.get()) != 0) {
         return fail(errno, m_temporary);
     }
     if (const int error = m_file.close()) {
@@ -94,13 +89,12 @@ bool ReplacingFile::commit() {
         return fail(errno, m_target);
     }
     m_committed = true;
-    syncFolder(folderOf(m_target));
     return true;
 }
 
 std::error_code replaceFileContent(const std::string& path, std::string_view content,
-                                   ReplacingFile::Access access) {
-    ReplacingFile file(path, access);
+                                   ReplacingFile::Access access, ReplacingFile::Durability durability) {
+    ReplacingFile file(path, access, durability);
     if (file.isOpen() && file.write(content) && file.commit()) {
         return {};
     }

@@ -146,8 +146,10 @@ const Chains& chains() {
 
 } // namespace
 
-EncryptorDecryptor::EncryptorDecryptor(const std::string& inputFile, const std::string& outputFile)
-    : m_inputFile(platform::fs::resolvePath(inputFile)), m_outputFile(platform::fs::resolvePath(outputFile)) {
+EncryptorDecryptor::EncryptorDecryptor(const std::string& inputFile, const std::string& outputFile,
+                                       Durability durability)
+    : m_inputFile(platform::fs::resolvePath(inputFile)), m_outputFile(platform::fs::resolvePath(outputFile)),
+      m_durability(durability) {
     std::error_code ignored;
     if (!std::filesystem::exists(m_inputFile, ignored)) {
         platform::messageBox("Error", "file to be read in the EncryptorDecryptor does not exists");
@@ -198,7 +200,7 @@ void EncryptorDecryptor::transform(bool scramble) {
     }
     try {
         // The output is replaced only once it is complete, so a failed write leaves the old one.
-        ReplacingFile out(m_outputFile);
+        ReplacingFile out(m_outputFile, m_durability);
         out.write(content);
         out.commit();
     } catch (const Exception& e) {

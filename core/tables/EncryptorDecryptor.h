@@ -2,13 +2,19 @@
 // File-to-file byte scrambler for the tables' scrambled copies and for character packages: every
 // byte passes through a chain of three fixed substitution tables.
 
+#include "platform/ReplacingFile.h"
+
 #include <string>
 
 class EncryptorDecryptor {
 public:
+    using Durability = platform::fs::ReplacingFile::Durability;
+
     // When the input does not exist, says so in a message box and keeps an empty input name, so
-    // that encrypt and decrypt then leave the output untouched.
-    EncryptorDecryptor(const std::string& inputFile, const std::string& outputFile);
+    // that encrypt and decrypt then leave the output untouched. An output made again from its
+    // input at will (a package being built) may skip the flush to disk: Durability::Unflushed.
+    EncryptorDecryptor(const std::string& inputFile, const std::string& outputFile,
+                       Durability durability = Durability::Flushed);
 
     void encrypt();
     void decrypt();
@@ -29,4 +35,5 @@ private:
 
     std::string m_inputFile;
     std::string m_outputFile;
+    Durability m_durability;
 };

@@ -2,7 +2,8 @@
 
 #include "core/settings/Exception.h"
 
-ReplacingFile::ReplacingFile(std::string target) : m_file(std::move(target)) {
+ReplacingFile::ReplacingFile(std::string target, Durability durability)
+    : m_file(std::move(target), platform::fs::ReplacingFile::Access::AsTarget, durability) {
     if (!m_file.isOpen()) {
         fail();
     }

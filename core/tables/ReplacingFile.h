@@ -9,13 +9,15 @@
 
 class ReplacingFile {
 public:
+    using Durability = platform::fs::ReplacingFile::Durability;
+
     // Creates a temporary file in the target's folder; throws Exception when it cannot.
-    explicit ReplacingFile(std::string target);
+    explicit ReplacingFile(std::string target, Durability durability = Durability::Flushed);
 
     // Appends bytes to the temporary file; throws Exception on a write error.
     void write(std::string_view bytes);
-    // Flushes to disk, gives the file the target's permissions and renames it over the target;
-    // throws Exception on failure (the target then keeps its old content).
+    // Flushes to disk (when Flushed), gives the file the target's permissions and renames it over
+    // the target; throws Exception on failure (the target then keeps its old content).
     void commit();
 
     const std::string& target() const { return m_file.target(); }

@@ -53,7 +53,8 @@ void ReceivedPackage::install(EventTarget& root) const {
         // The scrambler would say so in a box of its own and go on with nothing.
         throw Exception("The received package " + m_receivedPath + " does not exist");
     }
-    EncryptorDecryptor(m_receivedPath, m_plainPath).decrypt();
+    // A working copy, deleted once installed: no need to wait for the disk.
+    EncryptorDecryptor(m_receivedPath, m_plainPath, EncryptorDecryptor::Durability::Unflushed).decrypt();
     OpenWUBPackEv open(m_plainPath);
     sendFromRoot(root, open);
 }

@@ -1,13 +1,18 @@
 // The program: the hub, or with "/3rIdazu" the desktop agent alone.
 
 #include "hub/app/CQuorvanaApp.h"
+#include "hub/modules/ModuleRegistry.h"
 #include "online/download/Downloader.h"
+#include "online/modules/factory/Factory.h"
+#include "online/modules/site/Site.h"
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     // Shaped windows need X11; GTK must not pick another backend.
     ::setenv("GDK_BACKEND", "x11", 1);
+    Site::registerIn(ModuleRegistry::instance());
+    Factory::registerIn(ModuleRegistry::instance());
     GlobalControlComponents components;
     components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
     // The toolkit owns and deletes the application object.

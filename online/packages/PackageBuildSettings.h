@@ -8,8 +8,9 @@
 #include <string>
 
 struct PackageBuildSettings {
-    // The descriptor is written key by key with a pause before each key (and each retry), as the
-    // settings writer of the original platform needed; tests and benchmarks set it to 0.
+    // The descriptor's keys are gathered with a pause before each key (and before each retry of
+    // the write), as the settings writer of the original platform needed; tests and benchmarks set
+    // it to 0.
     static constexpr std::chrono::milliseconds defaultKeyPause {50};
     // A key that still cannot be written after this many retries fails the build.
     static constexpr int keyWriteRetries = 3;

@@ -1,11 +1,13 @@
 #pragma once
 // Writes the character file of a local build: [DEDU] ID, then the chosen SERVERWUBTYPES row, its
-// SERVERSERIES row and its SERVERPOPDATA rows, key by key, with a pause before each key.
+// SERVERSERIES row and its SERVERPOPDATA rows. The keys are gathered (with a pause before each
+// when paced) and the file is written once, in one replacement.
 
-#include "core/settings/IniFile.h"
+#include "platform/PrivateProfile.h"
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 class DbTable;
 class WubIdGenerator;
@@ -16,18 +18,22 @@ public:
                         int retries);
 
     // types stands on the chosen row. Answers the new character id. Throws Exception when the
-    // type's series is missing, PackageFileError when a key cannot be written.
+    // type's series is missing (after writing the keys gathered so far), PackageFileError when the
+    // file cannot be written.
     std::string writeWubFile(const DbTable& types, WubIdGenerator& ids);
 
 private:
     // The row's values under its column names, each name followed by suffix.
-    void writeRow(const char* section, const DbTable& row, const std::string& suffix);
-    // Tries the write and up to the retry count again; pausing before each try when paced.
-    void writeKey(const std::string& section, const std::string& key, const std::string& value, bool paced);
+    void addRow(const char* section, const DbTable& row, const std::string& suffix);
+    // Pauses first when paced.
+    void addKey(const std::string& section, const std::string& key, const std::string& value, bool paced);
+    // Writes the gathered keys, trying up to the retry count again (each retry after a pause).
+    void writeKeys();
 
     std::string m_path;
     std::string m_dataFolder;
     std::chrono::milliseconds m_keyPause;
     int m_retries;
-    IniFile m_file;
+    platform::PrivateProfile m_file;
+    std::vector<platform::PrivateProfile::Entry> m_keys;
 };

@@ -145,7 +145,7 @@ void WubPackageBuilder::writeWubPackageFiles(const DbTable& types, const std::st
                                              PackageBuildResult& result) {
     makeFolder(packageFolder);
     const PackageFiles files = nameWubPackageFiles(packageFolder, types);
-    // Keys are written one by one into the file: one left from an earlier build of the type
+    // The keys are set into whatever file is there: one left from an earlier build of the type
     // would otherwise keep pop-up rows the new character does not have.
     const std::string descriptor = platform::fs::resolvePath(files.descriptor);
     std::error_code ignored;
@@ -180,7 +180,8 @@ PackageBuildResult WubPackageBuilder::build(const std::string& typeId, const std
         const std::string package = platform::fs::resolvePath(result.packagePath);
         std::error_code ignored;
         std::filesystem::remove(package, ignored);
-        EncryptorDecryptor(archive, result.packagePath).encrypt();
+        // Made again by the next build when a crash cuts this one short: no flush to disk.
+        EncryptorDecryptor(archive, result.packagePath, EncryptorDecryptor::Durability::Unflushed).encrypt();
         if (!std::filesystem::exists(package, ignored)) {
             throw PackageFileError(result.packagePath);
         }

@@ -49,6 +49,10 @@ std::string pageUrlFor(const std::string& address) {
     if (isWebUrl(address)) {
         return address;
     }
+    // Nothing to show: an empty page rather than the working folder's listing.
+    if (address.empty()) {
+        return "about:blank";
+    }
     const auto mark = address.find('?');
     std::string path = address.substr(0, mark);
     for (auto& c : path) {

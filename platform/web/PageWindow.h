@@ -61,6 +61,9 @@ public:
     // noHistory the page does not stay in the back/forward list.
     virtual void navigate(const std::string& address, bool noHistory) = 0;
 
+    // Goes back one page in the history; nothing when there is none.
+    virtual void goBack() = 0;
+
     // Runs a statement in the page, after the ones before it; nothing comes back.
     virtual void runScript(const std::string& statement) = 0;
 

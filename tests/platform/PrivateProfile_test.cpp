@@ -151,6 +151,42 @@ TEST(PrivateProfile, FailedWriteLeavesFileUnchanged) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+// Several keys in one replacement: the file reads exactly as after the same writes one by one,
+// including a key written twice, a key in another spelling and sections made on the way.
+TEST(PrivateProfile, WritingSeveralKeysAtOnceLeavesTheFileOfTheSingleWrites) {
+    const std::vector<PrivateProfile::Entry> entries {
+        {"Main", "Name", "first"}, {"New", "k", "1"},     {" other ", "b", "2"}, {"MAIN", "NAME", "second"},
+        {"new", "K2", "3"},        {"Last", "more", "4"}, {"Fresh", "x", ""},
+    };
+    for (const std::string& start : {awkwardFile, std::string()}) {
+        const TempDir dir;
+        writeFile(dir.path() / "one.ini", start);
+        writeFile(dir.path() / "all.ini", start);
+        PrivateProfile oneByOne(dir.file("one.ini"));
+        for (const auto& entry : entries) {
+            ASSERT_FALSE(oneByOne.write(entry.section, entry.key, entry.value));
+        }
+        PrivateProfile atOnce(dir.file("all.ini"));
+        ASSERT_FALSE(atOnce.write(entries));
+        EXPECT_EQ(readFile(dir.path() / "all.ini"), readFile(dir.path() / "one.ini"));
+        EXPECT_EQ(atOnce.read("main", "name"), "second");
+    }
+}
+
+TEST(PrivateProfile, OneKeyThatCannotBeWrittenStopsTheWholeWrite) {
+    const TempDir dir;
+    writeFile(dir.path() / "a.ini", "[A]\nx=1\n");
+    PrivateProfile file(dir.file("a.ini"));
+    EXPECT_EQ(file.write({{"A", "x", "2"}, {"A", "y", "bad\nvalue"}, {"B", "z", "3"}}),
+              std::errc::invalid_argument);
+    EXPECT_EQ(readFile(dir.path() / "a.ini"), "[A]\nx=1\n");
+
+    // Nothing to write: a missing file stays missing.
+    PrivateProfile missing(dir.file("none.ini"));
+    EXPECT_FALSE(missing.write(std::vector<PrivateProfile::Entry> {}));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.ini"));
+}
+
 TEST(PrivateProfile, WriteKeepsModeAndWritesThroughSymlink) {
     const TempDir dir;
     writeFile(dir.path() / "real.ini", "[A]\nx=1\n");

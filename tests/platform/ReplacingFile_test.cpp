@@ -102,3 +102,27 @@ TEST(ReplacingFile, NewContentTakesThePermissionsAsked) {
     EXPECT_EQ(readFile(fresh), std::string("a\0b", 3));
     EXPECT_EQ(entriesIn(dir.path()), 3);
 }
+
+// Without the flush the replacement is as whole for readers: old content or new, never a part, no
+// temporary left, the same permissions; a failed write keeps the old file.
+TEST(ReplacingFile, AnUnflushedReplacementIsStillWholeOrNothing) {
+    const TempDir dir;
+    const std::string path = dir.file("entemp.wbp");
+    writeFile(path, "old");
+    ::chmod(path.c_str(), 0640);
+    constexpr auto unflushed = ReplacingFile::Durability::Unflushed;
+
+    ASSERT_FALSE(replaceFileContent(path, "new", ReplacingFile::Access::AsTarget, unflushed));
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(modeOf(path), 0640u);
+
+    std::error_code error;
+    {
+        const FileSizeLimit limit(4096);
+        error =
+            replaceFileContent(path, std::string(64 * 1024, 'x'), ReplacingFile::Access::AsTarget, unflushed);
+    }
+    EXPECT_EQ(error, std::error_code(EFBIG, std::generic_category()));
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 1);
+}

@@ -21,6 +21,7 @@ public:
 
     wxWindow* window() override { return nullptr; }
     void navigate(const std::string& address, bool noHistory) override;
+    void goBack() override { ++m_backs; }
     void runScript(const std::string& statement) override { m_scripts.push_back(statement); }
     void post(std::function<void()> continuation) override;
     void setEvents(std::weak_ptr<const platform::web::PageEvents> events) override {
@@ -46,6 +47,7 @@ public:
     const std::vector<std::string>& boundElements() const { return m_elements; }
     bool mainAppExposed() const { return m_mainAppExposed; }
     std::size_t postedCount() const { return m_posted.size(); }
+    int backs() const { return m_backs; }
 
 private:
     std::shared_ptr<const platform::web::PageEvents> events() const { return m_events.lock(); }
@@ -57,6 +59,7 @@ private:
     bool m_mainAppExposed = false;
     std::string m_currentUrl;
     std::vector<std::function<void()>> m_posted;
+    int m_backs = 0;
 };
 
 } // namespace testsupport

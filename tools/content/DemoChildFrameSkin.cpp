@@ -1,9 +1,8 @@
 #include "tools/content/DemoChildFrameSkin.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
-
-#include "engine/Dib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
-#include <stdexcept>
 
 using platform::gfx::Image;
 
@@ -28,13 +26,6 @@ constexpr int captionHeight = 17;
 // The caption's icon row centres an icon of this height.
 constexpr int iconWidth = 10;
 constexpr int iconHeight = 9;
-
-void save(const Image& image, const fs::path& path) {
-    const Dib dib = bitmapToDib(image);
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
 
 Image drawCaption(Rgb top, Rgb bottom, Rgb dots, const std::string& fontPath) {
     Image picture(captionWidth, captionHeight);
@@ -101,11 +92,11 @@ std::string colour(Rgb c) {
 
 std::string DemoChildFrameSkin::write(const std::string& folderText, const std::string& fontPath) {
     const fs::path folder(folderText);
-    save(drawCaption(Rgb {255, 150, 110}, berry, sunny, fontPath), folder / "CaptionActive.bmp");
-    save(drawCaption(Rgb {168, 146, 196}, Rgb {120, 96, 158}, cream, fontPath),
-         folder / "CaptionInactive.bmp");
-    save(drawCloseIcon(), folder / closeIcon);
-    save(drawMaxIcon(), folder / maxIcon);
+    bmpfile::save(drawCaption(Rgb {255, 150, 110}, berry, sunny, fontPath), folder / "CaptionActive.bmp");
+    bmpfile::save(drawCaption(Rgb {168, 146, 196}, Rgb {120, 96, 158}, cream, fontPath),
+                  folder / "CaptionInactive.bmp");
+    bmpfile::save(drawCloseIcon(), folder / closeIcon);
+    bmpfile::save(drawMaxIcon(), folder / maxIcon);
 
     std::ostringstream ini;
     ini << "\n[ChildFrame]\n"

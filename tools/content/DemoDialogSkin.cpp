@@ -1,14 +1,12 @@
 #include "tools/content/DemoDialogSkin.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
-
-#include "engine/Dib.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 
 using platform::gfx::Image;
 
@@ -22,13 +20,6 @@ constexpr Box panelBox {3, 3, DemoDialogSkin::dialogWidth - 6.0, DemoDialogSkin:
 constexpr double panelRadius = 42;
 constexpr double buttonCentre = DemoDialogSkin::buttonSize / 2.0;
 constexpr double buttonRadius = 36;
-
-// Signed distance from a point to a rounded rectangle (negative inside).
-double roundRectDistance(const Box& box, double radius, double px, double py) {
-    const double qx = std::abs(px - (box.x + box.w / 2)) - (box.w / 2 - radius);
-    const double qy = std::abs(py - (box.y + box.h / 2)) - (box.h / 2 - radius);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
-}
 
 double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
     const double dx = bx - ax;
@@ -54,31 +45,10 @@ void stroke(Image& image, const double (*points)[2], int count, double width, Rg
     }
 }
 
-// Outside the shape every pixel becomes the pure red key; inside none may be it, or the window
-// would have a hole there.
-void keyOutside(Image& image, bool (*inside)(int, int)) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!inside(x, y)) {
-                image.setArgb(x, y, 0xFFFF0000);
-            } else if (image.argb(x, y) == 0xFFFF0000) {
-                image.setArgb(x, y, 0xFFFE0000);
-            }
-        }
-    }
-}
-
-void save(const Image& image, const fs::path& path) {
-    const Dib dib = bitmapToDib(image);
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 } // namespace
 
 bool DemoDialogSkin::insidePanel(int x, int y) {
-    return roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
+    return SkinPainter::roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
 }
 
 bool DemoDialogSkin::insideButton(int x, int y) {
@@ -122,7 +92,7 @@ Image DemoDialogSkin::dialog(const std::string& fontPath) {
     painter.roundRect(Box {middle.x + 14, middle.y + 4, middle.w - 28, 24}, 12, SkinPainter::solid(white),
                       0.1);
     painter.roundRectOutline(frame, panelRadius - rim, 2, plum, 0.6);
-    keyOutside(picture, insidePanel);
+    SkinPainter::keyOutside(picture, insidePanel);
     return picture;
 }
 
@@ -195,8 +165,8 @@ Image DemoDialogSkin::progressTile() {
 void DemoDialogSkin::write(const std::string& skinRoot, const std::string& fontPath) {
     const fs::path folder(skinRoot);
     fs::create_directories(folder);
-    save(dialog(fontPath), folder / "DefDialogSkin.bmp");
-    save(acceptButton(false, fontPath), folder / "Accept.bmp");
-    save(acceptButton(true, fontPath), folder / "Accept_over.bmp");
-    save(progressTile(), folder / "UI_Progress.bmp");
+    bmpfile::save(dialog(fontPath), folder / "DefDialogSkin.bmp");
+    bmpfile::save(acceptButton(false, fontPath), folder / "Accept.bmp");
+    bmpfile::save(acceptButton(true, fontPath), folder / "Accept_over.bmp");
+    bmpfile::save(progressTile(), folder / "UI_Progress.bmp");
 }

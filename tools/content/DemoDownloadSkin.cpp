@@ -1,15 +1,12 @@
 #include "tools/content/DemoDownloadSkin.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
 
-#include "engine/Dib.h"
-
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 
 using platform::gfx::Image;
 
@@ -37,27 +34,6 @@ constexpr double grooveMargin = 4;
 
 constexpr Box box(const Rect& rect, double grow = 0) {
     return Box {rect.left - grow, rect.top - grow, rect.width() + 2 * grow, rect.height() + 2 * grow};
-}
-
-// Signed distance from a point to a rounded rectangle (negative inside).
-double roundRectDistance(const Box& shape, double radius, double px, double py) {
-    const double qx = std::abs(px - (shape.x + shape.w / 2)) - (shape.w / 2 - radius);
-    const double qy = std::abs(py - (shape.y + shape.h / 2)) - (shape.h / 2 - radius);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
-}
-
-// Outside the panel every pixel becomes the pure red key; inside none may be it, or the window
-// would have a hole there.
-void keyOutsidePanel(Image& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!DemoDownloadSkin::insidePanel(x, y)) {
-                image.setArgb(x, y, 0xFFFF0000);
-            } else if (image.argb(x, y) == 0xFFFF0000) {
-                image.setArgb(x, y, 0xFFFE0000);
-            }
-        }
-    }
 }
 
 Image crop(const Image& from, const Rect& rect) {
@@ -104,17 +80,10 @@ Image jellyButton(const Image& background, const Rect& rect, Rgb colour, bool li
     return picture;
 }
 
-void save(const Image& image, const fs::path& path) {
-    const Dib dib = bitmapToDib(image);
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 } // namespace
 
 bool DemoDownloadSkin::insidePanel(int x, int y) {
-    return roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
+    return SkinPainter::roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
 }
 
 Image DemoDownloadSkin::background(const std::string& fontPath) {
@@ -165,7 +134,7 @@ Image DemoDownloadSkin::background(const std::string& fontPath) {
     painter.roundRectOutline(groove, groove.h / 2, 1.5, white, 0.35);
     seat(painter, cancelButton);
 
-    keyOutsidePanel(picture);
+    SkinPainter::keyOutside(picture, insidePanel);
     return picture;
 }
 
@@ -200,9 +169,9 @@ Image DemoDownloadSkin::minimize(bool lit, const std::string& fontPath) {
 void DemoDownloadSkin::write(const std::string& skinRoot, const std::string& fontPath) {
     const fs::path folder(skinRoot);
     fs::create_directories(folder);
-    save(background(fontPath), folder / "UI_Download.bmp");
-    save(cancel(false, fontPath), folder / "Download_Cancel.bmp");
-    save(cancel(true, fontPath), folder / "Download_Cancel_over.bmp");
-    save(minimize(false, fontPath), folder / "Download_Minimize.bmp");
-    save(minimize(true, fontPath), folder / "Download_Minimize_over.bmp");
+    bmpfile::save(background(fontPath), folder / "UI_Download.bmp");
+    bmpfile::save(cancel(false, fontPath), folder / "Download_Cancel.bmp");
+    bmpfile::save(cancel(true, fontPath), folder / "Download_Cancel_over.bmp");
+    bmpfile::save(minimize(false, fontPath), folder / "Download_Minimize.bmp");
+    bmpfile::save(minimize(true, fontPath), folder / "Download_Minimize_over.bmp");
 }

@@ -1,14 +1,11 @@
 #include "tools/content/DemoRegistrationSkin.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
 
-#include "engine/Dib.h"
-
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 
 using platform::gfx::Image;
 
@@ -35,27 +32,6 @@ constexpr Box box(const Rect& rect, double grow = 0) {
     return Box {rect.left - grow, rect.top - grow, rect.width() + 2 * grow, rect.height() + 2 * grow};
 }
 
-// Signed distance from a point to a rounded rectangle (negative inside).
-double roundRectDistance(const Box& shape, double radius, double px, double py) {
-    const double qx = std::abs(px - (shape.x + shape.w / 2)) - (shape.w / 2 - radius);
-    const double qy = std::abs(py - (shape.y + shape.h / 2)) - (shape.h / 2 - radius);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
-}
-
-// Outside the panel every pixel becomes the pure red key; inside none may be it, or the window
-// would have a hole there.
-void keyOutsidePanel(Image& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!DemoRegistrationSkin::insidePanel(x, y)) {
-                image.setArgb(x, y, 0xFFFF0000);
-            } else if (image.argb(x, y) == 0xFFFF0000) {
-                image.setArgb(x, y, 0xFFFE0000);
-            }
-        }
-    }
-}
-
 Image crop(const Image& from, const Rect& rect) {
     Image out(rect.width(), rect.height());
     for (int y = 0; y < rect.height(); ++y) {
@@ -64,13 +40,6 @@ Image crop(const Image& from, const Rect& rect) {
         }
     }
     return out;
-}
-
-void save(const Image& image, const fs::path& path) {
-    const Dib dib = bitmapToDib(image);
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }
 
 // A round little friend waving from the title band: a body, a shine, two eyes and a smile.
@@ -94,7 +63,7 @@ void friendFace(SkinPainter& painter, double cx, double cy, double r, Rgb body) 
 } // namespace
 
 bool DemoRegistrationSkin::insidePanel(int x, int y) {
-    return roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
+    return SkinPainter::roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
 }
 
 Image DemoRegistrationSkin::background(const std::string& fontPath) {
@@ -141,7 +110,7 @@ Image DemoRegistrationSkin::background(const std::string& fontPath) {
                       0.35);
     painter.roundRect(page, 2, SkinPainter::solid(cream));
 
-    keyOutsidePanel(picture);
+    SkinPainter::keyOutside(picture, insidePanel);
     return picture;
 }
 
@@ -183,7 +152,7 @@ Image DemoRegistrationSkin::close(bool lit, const std::string& fontPath) {
 void DemoRegistrationSkin::write(const std::string& skinRoot, const std::string& fontPath) {
     const fs::path folder(skinRoot);
     fs::create_directories(folder);
-    save(background(fontPath), folder / "UI_Registration.bmp");
-    save(close(false, fontPath), folder / "Registration_Close.bmp");
-    save(close(true, fontPath), folder / "Registration_Close_over.bmp");
+    bmpfile::save(background(fontPath), folder / "UI_Registration.bmp");
+    bmpfile::save(close(false, fontPath), folder / "Registration_Close.bmp");
+    bmpfile::save(close(true, fontPath), folder / "Registration_Close_over.bmp");
 }

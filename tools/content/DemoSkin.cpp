@@ -1,10 +1,9 @@
 #include "tools/content/DemoSkin.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/DemoChildFrameSkin.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
-
-#include "engine/Dib.h"
 
 #include <cmath>
 #include <filesystem>
@@ -112,13 +111,6 @@ std::vector<PlacedButton> lobbyButtons() {
     return {{{"BUTTON_STARTGAME", "Start!", "Start a game", {240, 72, 72}}, {0, 0, 120, 40}}};
 }
 
-void save(const Image& image, const fs::path& path) {
-    const Dib dib = bitmapToDib(image);
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -203,7 +195,7 @@ void writeButton(const ButtonDesign& design, const Image& background, int x, int
             }
             painter.outlinedText(design.label, size, cx, cy, ink, outline, 1.6 * s);
         }
-        save(picture, folder / (imageBase(design.name) + "_" + std::to_string(state + 1) + ".bmp"));
+        bmpfile::save(picture, folder / (imageBase(design.name) + "_" + std::to_string(state + 1) + ".bmp"));
     }
 }
 
@@ -351,6 +343,10 @@ void writeModule(const Scale& sc, const fs::path& skinFolder, const std::string&
                "SeriescolorR=84\nSeriescolorG=28\nSeriescolorB=78\nSeriesIcon=SeriesIcon.bmp\n";
     } else if (name == "Demo") {
         ini << "TOGGLE_CORD=" << wide << "\n";
+    } else if (name == "Site" || name == "Factory") {
+        // The site's pages open from a page of the installation, which forwards to the site.
+        ini << "Main_CORD=" << inset << "\nToggle_CORD=" << wide << "\n";
+        ini << "\n[MAIN_PAGE]\nPage=LocalSite\\" << name << "Start.htm\n";
     } else {
         ini << name << "_CORD=" << inset << "\n";
     }
@@ -375,9 +371,9 @@ void DemoSkin::writeLayout(const Layout& layout, const std::string& folderText, 
     const Scale sc {layout.width / 800.0};
     const Image mainPicture = drawBackground(sc, layout.width, layout.height, true, fontPath);
     const Image togglePicture = drawBackground(sc, layout.width, layout.height, false, fontPath);
-    save(mainPicture, folder / "Main.bmp");
-    save(togglePicture, folder / "Toggle.bmp");
-    save(drawMask(sc, layout.width, layout.height, fontPath), folder / "Mask.bmp");
+    bmpfile::save(mainPicture, folder / "Main.bmp");
+    bmpfile::save(togglePicture, folder / "Toggle.bmp");
+    bmpfile::save(drawMask(sc, layout.width, layout.height, fontPath), folder / "Mask.bmp");
 
     const std::vector<PlacedButton> frame = frameButtons();
     writeButtons(sc, frame, 0, 0, mainPicture, folder, fontPath);

@@ -1,14 +1,12 @@
 #include "tools/content/DemoSplash.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/SplashFriends.h"
 #include "tools/content/ToyBoxColours.h"
 
-#include "engine/Dib.h"
-
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 using platform::gfx::Image;
 
@@ -29,15 +27,10 @@ constexpr Rgb hillBack {140, 207, 106};
 constexpr Rgb hillFront {109, 184, 81};
 constexpr int friendSize = 92;
 
-double roundRectDistance(const Box& box, double radius, double px, double py) {
-    const double qx = std::abs(px - (box.x + box.w / 2)) - (box.w / 2 - radius);
-    const double qy = std::abs(py - (box.y + box.h / 2)) - (box.h / 2 - radius);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
-}
-
 // How much of the pixel lies inside the window, for drawing clipped to it.
 double windowCoverage(int x, int y) {
-    return std::clamp(0.5 - roundRectDistance(windowBox, windowRadius, x + 0.5, y + 0.5), 0.0, 1.0);
+    return std::clamp(0.5 - SkinPainter::roundRectDistance(windowBox, windowRadius, x + 0.5, y + 0.5), 0.0,
+                      1.0);
 }
 
 // A hill whose top follows a sine, soft along its top edge and clipped to the window.
@@ -86,23 +79,10 @@ void stick(Image& image, const Image& sticker, int left, int top) {
     }
 }
 
-void keyOutside(Image& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!DemoSplash::insidePanel(x, y)) {
-                image.setArgb(x, y, DemoSplash::key);
-            } else if (image.argb(x, y) == DemoSplash::key) {
-                // A key pixel inside would be a hole in the window.
-                image.setArgb(x, y, 0xFFFE00FF);
-            }
-        }
-    }
-}
-
 } // namespace
 
 bool DemoSplash::insidePanel(int x, int y) {
-    return roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
+    return SkinPainter::roundRectDistance(panelBox, panelRadius, x + 0.5, y + 0.5) <= 0;
 }
 
 Image DemoSplash::picture(const std::string& fontPath) {
@@ -169,14 +149,10 @@ Image DemoSplash::picture(const std::string& fontPath) {
     painter.roundRectOutline(ribbon, 12, 2.5, plum);
     painter.centredText("Your friends are coming!", 13, width / 2.0, ribbon.y + ribbon.h / 2, white);
 
-    keyOutside(picture);
+    SkinPainter::keyOutside(picture, insidePanel, key, 0xFFFE00FF);
     return picture;
 }
 
 void DemoSplash::write(const std::filesystem::path& installation, const std::string& fontPath) {
-    const Dib dib = bitmapToDib(picture(fontPath));
-    const std::filesystem::path path = installation / fileName;
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+    bmpfile::save(picture(fontPath), installation / fileName);
 }

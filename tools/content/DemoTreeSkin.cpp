@@ -1,14 +1,12 @@
 #include "tools/content/DemoTreeSkin.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
-
-#include "engine/Dib.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 
 using platform::gfx::Image;
 
@@ -57,13 +55,6 @@ Rgb stateColour(State state) {
         break;
     }
     return button;
-}
-
-void save(const Image& image, const fs::path& path) {
-    const Dib dib = bitmapToDib(image);
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }
 
 // A triangle with 4 × 4 samples per pixel for smooth edges.
@@ -212,7 +203,7 @@ Image DemoTreeSkin::scrollBar(const std::string& fontPath) {
 void DemoTreeSkin::write(const std::string& skinRoot, const std::string& fontPath) {
     const fs::path folder(skinRoot);
     fs::create_directories(folder);
-    save(background(fontPath), folder / "TreeBackground.bmp");
-    save(seriesBand(fontPath), folder / "TreeSeries.bmp");
-    save(scrollBar(fontPath), folder / "SkinScrollBar.bmp");
+    bmpfile::save(background(fontPath), folder / "TreeBackground.bmp");
+    bmpfile::save(seriesBand(fontPath), folder / "TreeSeries.bmp");
+    bmpfile::save(scrollBar(fontPath), folder / "SkinScrollBar.bmp");
 }

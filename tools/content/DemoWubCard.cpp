@@ -1,14 +1,10 @@
 #include "tools/content/DemoWubCard.h"
 
+#include "tools/content/BmpFile.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
 
-#include "engine/Dib.h"
-
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <stdexcept>
 
 using platform::gfx::Image;
 
@@ -21,16 +17,10 @@ using namespace toybox;
 constexpr Box cardBox {3, 3, DemoWubCard::width - 6.0, DemoWubCard::height - 6.0};
 constexpr double cardRadius = 30;
 
-double roundRectDistance(const Box& box, double radius, double px, double py) {
-    const double qx = std::abs(px - (box.x + box.w / 2)) - (box.w / 2 - radius);
-    const double qy = std::abs(py - (box.y + box.h / 2)) - (box.h / 2 - radius);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
-}
-
 } // namespace
 
 bool DemoWubCard::insideCard(int x, int y) {
-    return roundRectDistance(cardBox, cardRadius, x + 0.5, y + 0.5) <= 0;
+    return SkinPainter::roundRectDistance(cardBox, cardRadius, x + 0.5, y + 0.5) <= 0;
 }
 
 Image DemoWubCard::card(const std::string& fontPath) {
@@ -80,25 +70,12 @@ Image DemoWubCard::card(const std::string& fontPath) {
         painter.roundRectOutline(pill, valueHeight / 2.0, 1.5, dots[row], 0.9);
     }
 
-    // Outside the card every pixel is the pure red key; inside none may be it.
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!insideCard(x, y)) {
-                picture.setArgb(x, y, 0xFFFF0000);
-            } else if (picture.argb(x, y) == 0xFFFF0000) {
-                picture.setArgb(x, y, 0xFFFE0000);
-            }
-        }
-    }
+    SkinPainter::keyOutside(picture, insideCard);
     return picture;
 }
 
 void DemoWubCard::write(const std::string& skinRoot, const std::string& fontPath) {
     const fs::path folder(skinRoot);
     fs::create_directories(folder);
-    const Dib dib = bitmapToDib(card(fontPath));
-    const fs::path path = folder / "WubCard.bmp";
-    if (saveDibFile(&dib, path.string()) != 0) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+    bmpfile::save(card(fontPath), folder / "WubCard.bmp");
 }

@@ -14,17 +14,6 @@ struct SkinPainter::Font {
 
 namespace {
 
-// Signed distance from a point to a rounded rectangle (negative inside).
-double roundRectDistance(const Box& box, double radius, double px, double py) {
-    const double cx = box.x + box.w / 2;
-    const double cy = box.y + box.h / 2;
-    const double r = std::min(radius, std::min(box.w, box.h) / 2);
-    const double qx = std::abs(px - cx) - (box.w / 2 - r);
-    const double qy = std::abs(py - cy) - (box.h / 2 - r);
-    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
-    return outside + std::min(std::max(qx, qy), 0.0) - r;
-}
-
 double coverage(double distance) {
     return std::clamp(0.5 - distance, 0.0, 1.0);
 }
@@ -85,6 +74,29 @@ void SkinPainter::blendPixel(platform::gfx::Image& image, int x, int y, Rgb colo
     p[1] = channel(p[1], colour.g);
     p[2] = channel(p[2], colour.b);
     p[3] = 255;
+}
+
+double SkinPainter::roundRectDistance(const Box& box, double radius, double px, double py) {
+    const double cx = box.x + box.w / 2;
+    const double cy = box.y + box.h / 2;
+    const double r = std::min(radius, std::min(box.w, box.h) / 2);
+    const double qx = std::abs(px - cx) - (box.w / 2 - r);
+    const double qy = std::abs(py - cy) - (box.h / 2 - r);
+    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - r;
+}
+
+void SkinPainter::keyOutside(platform::gfx::Image& image, bool (*inside)(int x, int y), std::uint32_t key,
+                             std::uint32_t nearKey) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inside(x, y)) {
+                image.setArgb(x, y, key);
+            } else if (image.argb(x, y) == key) {
+                image.setArgb(x, y, nearKey);
+            }
+        }
+    }
 }
 
 void SkinPainter::fill(const Paint& paint) {

@@ -26,6 +26,11 @@ class SkinPainter {
 public:
     using Paint = std::function<Rgb(double x, double y)>;
 
+    // The colour that a window leaves out of a keyed picture, and the one that stands in for it
+    // on the picture's own pixels.
+    static constexpr std::uint32_t redKey = 0xFFFF0000;
+    static constexpr std::uint32_t nearRedKey = 0xFFFE0000;
+
     // Throws std::runtime_error when the font cannot be loaded.
     SkinPainter(platform::gfx::Image& target, const std::string& fontPath);
     ~SkinPainter();
@@ -39,6 +44,13 @@ public:
     static Rgb grey(Rgb colour);
     // Lays the colour over the pixel with the given coverage (0 to 1); outside the image nothing.
     static void blendPixel(platform::gfx::Image& image, int x, int y, Rgb colour, double alpha);
+    // Signed distance from a point to a rounded rectangle (negative inside); the radius is at most
+    // half the shorter side.
+    static double roundRectDistance(const Box& box, double radius, double px, double py);
+    // Every pixel outside the shape becomes the key colour; inside, a pixel that happens to be the
+    // key becomes nearKey instead, or the window would have a hole there.
+    static void keyOutside(platform::gfx::Image& image, bool (*inside)(int x, int y),
+                           std::uint32_t key = redKey, std::uint32_t nearKey = nearRedKey);
 
     void fill(const Paint& paint);
     void roundRect(const Box& box, double radius, const Paint& paint, double opacity = 1.0);

@@ -45,6 +45,9 @@ public:
     // The account named by "u_id" when a value of any password key matches its password.
     SiteUser* authenticate(const QueryParams& query);
 
+    // Every account, by lower-case id.
+    const std::map<std::string, SiteUser>& users() const { return m_users; }
+
     Json toJson() const;
     static AccountStore fromJson(const Json& json);
 

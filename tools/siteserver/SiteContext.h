@@ -1,8 +1,10 @@
 #pragma once
 // What the routes work on: the state (the server holds its lock while a route runs), the data
-// folder, the users' message tables, the type library and the folder of built packages.
+// folder, the users' message tables, the type library, the calendar and the folder of built
+// packages.
 
 #include "tools/siteserver/DataFolder.h"
+#include "tools/siteserver/SiteClock.h"
 #include "tools/siteserver/SiteState.h"
 #include "tools/siteserver/TypeLibrary.h"
 #include "tools/siteserver/UsersMessages.h"
@@ -15,14 +17,15 @@ namespace siteserver {
 class SiteContext {
 public:
     SiteContext(SiteState& state, const DataFolder& data, const UsersMessages& messages,
-                const TypeLibrary& library, std::filesystem::path packagesFolder)
-        : state(state), data(data), messages(messages), library(library),
+                const TypeLibrary& library, const SiteClock& clock, std::filesystem::path packagesFolder)
+        : state(state), data(data), messages(messages), library(library), clock(clock),
           m_packagesFolder(std::move(packagesFolder)) {}
 
     SiteState& state;
     const DataFolder& data;
     const UsersMessages& messages;
     const TypeLibrary& library;
+    const SiteClock& clock;
 
     // The folder of a user's packages, below the server's working data (never the site data).
     // Ids may be "." or "..": the folder name escapes everything but letters, digits, "_" and "-".

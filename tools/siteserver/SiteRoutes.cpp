@@ -2,9 +2,12 @@
 
 #include "tools/siteserver/DataFiles.h"
 #include "tools/siteserver/DownloadPages.h"
+#include "tools/siteserver/FactoryPages.h"
 #include "tools/siteserver/SignUpPages.h"
 #include "tools/siteserver/SiteContext.h"
 #include "tools/siteserver/SitePage.h"
+#include "tools/siteserver/SitePages.h"
+#include "tools/siteserver/StorePages.h"
 #include "tools/siteserver/UserPackages.h"
 
 namespace siteserver {
@@ -53,6 +56,18 @@ void registerSiteRoutes(SiteRouter& router) {
     router.page("createWub.asp", createWub);
     router.page("Downloader.html", downloaderPage);
     router.page("updateDownload.asp", updateDownload);
+    router.page("index.asp", startPage);
+    router.page("games.asp", gamesPage);
+    router.page("news.asp", newsPage);
+    router.page("hof.asp", hallOfFamePage);
+    router.page("ugforum.asp", forumPage);
+    router.page("QV_Site/store.htm", storePage);
+    router.page("buy.asp", buy);
+    router.page("ThankYou.htm", thankYouPage);
+    router.page("factory.asp", factoryStartPage);
+    router.page("orderStarter.asp", orderStarter);
+    router.page("getDailyWub.asp", getDailyWub);
+    router.page("factoryDone.asp", factoryDone);
 }
 
 } // namespace siteserver

@@ -40,7 +40,8 @@ SiteState initialState(const SiteServerOptions& options) {
 SiteServer::SiteServer(SiteServerOptions options)
     : m_options(std::move(options)), m_data(m_options.data), m_messages(m_data),
       m_library(TypeLibrary::load(m_options.data / "library")), m_log(m_options.log),
-      m_state(initialState(m_options)), m_http(std::make_unique<httplib::Server>()) {
+      m_clock(m_options.clockFile), m_state(initialState(m_options)),
+      m_http(std::make_unique<httplib::Server>()) {
     registerSiteRoutes(m_router);
     m_http->set_keep_alive_max_count(keepAliveRequests);
     m_http->set_tcp_nodelay(true);
@@ -110,7 +111,7 @@ SiteResponse SiteServer::handle(std::string_view target) {
     }
     if (const SiteHandler* handler = m_router.find(request)) {
         const std::lock_guard lock(m_stateMutex);
-        SiteContext context(m_state, m_data, m_messages, m_library,
+        SiteContext context(m_state, m_data, m_messages, m_library, m_clock,
                             m_options.state.parent_path() / "packages");
         SiteResponse response = (*handler)(request, context);
         if (m_state.takeChanged()) {

@@ -5,6 +5,7 @@
 
 #include "tools/siteserver/DataFolder.h"
 #include "tools/siteserver/RequestLog.h"
+#include "tools/siteserver/SiteClock.h"
 #include "tools/siteserver/SiteResponse.h"
 #include "tools/siteserver/SiteRouter.h"
 #include "tools/siteserver/SiteState.h"
@@ -38,6 +39,9 @@ struct SiteServerOptions {
     // A state file of the same form to start from when the state file does not exist yet (the
     // demo's account with characters waiting); empty for a fresh state.
     std::filesystem::path seed;
+    // A file holding today's date ("yyyy-mm-dd"), read at each request; empty for the local
+    // calendar. Tests cross midnight by rewriting it.
+    std::filesystem::path clockFile;
 };
 
 class SiteServer {
@@ -74,6 +78,7 @@ private:
     TypeLibrary m_library;
     SiteRouter m_router;
     RequestLog m_log;
+    SiteClock m_clock;
     std::mutex m_stateMutex;
     SiteState m_state;
     std::unique_ptr<httplib::Server> m_http;

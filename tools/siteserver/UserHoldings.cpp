@@ -52,6 +52,8 @@ void UserHoldings::writeTo(Json& json) const {
         characters[id] = character.toJson();
     }
     json["collection"] = std::move(characters);
+    json["lastDailyDate"] = lastDailyDate;
+    json["starterPackGranted"] = starterPackGranted;
 }
 
 UserHoldings UserHoldings::readFrom(const Json& json) {
@@ -71,6 +73,9 @@ UserHoldings UserHoldings::readFrom(const Json& json) {
             holdings.collection[id] = CollectedCharacter::fromJson(character);
         }
     }
+    // Both are absent from the files of servers before the factory pages: no day taken, no pack.
+    holdings.lastDailyDate = json["lastDailyDate"].asString();
+    holdings.starterPackGranted = json["starterPackGranted"].asBool(false);
     return holdings;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What an account holds besides its password: orders waiting to be built into packages, packages
-// waiting to be downloaded (in the order the download loop hands them out) and the collection the
-// server knows of, each with its place in the state file.
+// waiting to be downloaded (in the order the download loop hands them out), the collection the
+// server knows of, and what the factory gives once (the starter pack, a character a day), each with
+// its place in the state file.
 
 #include "tools/siteserver/Json.h"
 
@@ -42,6 +43,9 @@ struct UserHoldings {
     std::vector<PendingPackage> pending;
     // character id → character
     std::map<std::string, CollectedCharacter> collection;
+    // The day ("yyyy-mm-dd") of the last daily character; empty before the first.
+    std::string lastDailyDate;
+    bool starterPackGranted {false};
 
     // The pending package with that download id, or null.
     const PendingPackage* findPending(const std::string& downloadId) const;

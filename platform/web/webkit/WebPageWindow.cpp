@@ -90,6 +90,12 @@ void WebPageWindow::navigate(const std::string& address, bool noHistory) {
     m_view->LoadURL(fromUtf8(m_urlFor(address)));
 }
 
+void WebPageWindow::goBack() {
+    if (m_view != nullptr && m_view->CanGoBack()) {
+        m_view->GoBack();
+    }
+}
+
 void WebPageWindow::runScript(const std::string& statement) {
     if (m_view == nullptr) {
         return;

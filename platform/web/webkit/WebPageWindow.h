@@ -26,6 +26,7 @@ public:
 
     wxWindow* window() override;
     void navigate(const std::string& address, bool noHistory) override;
+    void goBack() override;
     void runScript(const std::string& statement) override;
     void post(std::function<void()> continuation) override;
     void setEvents(std::weak_ptr<const PageEvents> events) override;

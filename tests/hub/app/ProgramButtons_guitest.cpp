@@ -4,8 +4,8 @@
 #include "hub/frame/SkinFile.h"
 
 #include "core/settings/IniFile.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
-#include "support/Wait.h"
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -56,8 +54,7 @@ protected:
     }
     ~ProgramButtons() override {
         if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
+            testsupport::stopProgram(pid, std::chrono::seconds(20));
         }
         // The pointer stays where the tests leave it: out of the way of later windows.
         wxUIActionSimulator().MouseMove(1200, 1000);
@@ -65,15 +62,7 @@ protected:
 
     // Starts the program and waits until its frame shows the ALBUM button at its place.
     void start() {
-        pid = ::fork();
-        if (pid == 0) {
-            fs::current_path(work.path());
-            ::setenv("DEDU_CONFIG_HOME", profile.path().c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-            ::setenv("DEDU_NO_DIALOGS", "1", 1);
-            ::execl(DEDU_PROGRAM, DEDU_PROGRAM, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        pid = testsupport::startProgram(DEDU_PROGRAM, work.path(), profile.path(), runtime.path());
         ASSERT_TRUE(testsupport::waitUntilPumping([this] { return showsButton("BUTTON_ALBUM", 3); },
                                                   std::chrono::seconds(60)))
             << "the frame never showed its ALBUM button";
@@ -116,7 +105,7 @@ protected:
     // The program's exit code once it has ended, or -1.
     int exitCode(std::chrono::seconds limit) {
         int status = -1;
-        if (!testsupport::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
+        if (!testsupport::waitForExit(pid, limit, status)) {
             return -1;
         }
         pid = -1;

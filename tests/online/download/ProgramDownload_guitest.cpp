@@ -1,11 +1,13 @@
 // The program itself against the stand-in server: the download key brings the user's waiting
 // characters into the installation's catalogue, and the dialog reaches the site's end marker.
 
+#include "SeededSite.h"
+
 #include "tools/siteserver/SiteServerFixture.h"
-#include "tools/siteserver/SiteState.h"
 
 #include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 #include "support/WxWait.h"
@@ -14,11 +16,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -40,12 +39,7 @@ std::string logOf(const testsupport::SiteServerProcess& server) {
 
 TEST(ProgramDownload, TheDownloadKeyBringsTheWaitingCharacters) {
     const testsupport::TempDir siteWork;
-    {
-        siteserver::SiteState state;
-        state.accounts.signUp("alice", "pw");
-        state.accounts.find("alice")->holdings.orders = {"902", "102"};
-        state.save(siteWork.path() / "state.json");
-    }
+    download_test::seedSiteState(siteWork.path(), "alice", "pw", {"902", "102"});
     testsupport::SiteServerProcess server(siteWork.path());
 
     const testsupport::TempDir install;
@@ -60,15 +54,7 @@ TEST(ProgramDownload, TheDownloadKeyBringsTheWaitingCharacters) {
         << "\nSkinFullFileName=" << (install.path() / "Skin/MirabelQV600_800/skin.ini").string()
         << "\nhomeSiteUrl=http://127.0.0.1:" << server.port() << "\nUser_id=alice\nLanguage=English\n";
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        fs::current_path(work.path());
-        ::setenv("DEDU_CONFIG_HOME", profile.path().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        ::setenv("DEDU_NO_DIALOGS", "1", 1);
-        ::execl(DEDU_PROGRAM, DEDU_PROGRAM, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t pid = testsupport::startProgram(DEDU_PROGRAM, work.path(), profile.path(), runtime.path());
 
     // The frame takes the keyboard when its surface is pressed; until it shows, press again.
     wxUIActionSimulator simulator;
@@ -90,10 +76,5 @@ TEST(ProgramDownload, TheDownloadKeyBringsTheWaitingCharacters) {
             [&] { return logOf(server).find("Downloader.html?download=no") != std::string::npos; }, 30s));
         EXPECT_FALSE(fs::exists(install.path() / "entemp.wbp"));
     }
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    if (!testsupport::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 20s)) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
+    testsupport::stopProgram(pid, 20s);
 }

@@ -3,9 +3,9 @@
 // the next, and the end marker closes the dialog.
 
 #include "DownloaderFixture.h"
+#include "SeededSite.h"
 
 #include "tools/siteserver/SiteServerFixture.h"
-#include "tools/siteserver/SiteState.h"
 
 #include "core/events/OnlineEvents.h"
 #include "core/tables/DbTable.h"
@@ -18,12 +18,7 @@ using namespace std::chrono_literals;
 
 TEST(SiteDownloadLoop, TwoWaitingPackagesArriveAndTheDialogCloses) {
     const testsupport::TempDir work;
-    {
-        siteserver::SiteState state;
-        state.accounts.signUp("alice", "pw");
-        state.accounts.find("alice")->holdings.orders = {"902", "102"};
-        state.save(work.path() / "state.json");
-    }
+    download_test::seedSiteState(work.path(), "alice", "pw", {"902", "102"});
     testsupport::SiteServerProcess server(work.path());
     const std::string site = "http://127.0.0.1:" + std::to_string(server.port());
     download_test::DownloaderFixture f({{"homeSiteUrl", site}, {"User_id", "alice"}},

@@ -74,6 +74,31 @@ TEST_F(PackageBuildTest, AGivenTypeBecomesADescriptorZippedAndScrambled) {
     EXPECT_EQ(testsupport::readFile(unscrambled), testsupport::readFile(packageFile("temp.wbp")));
 }
 
+// The whole descriptor, byte for byte: sections in order, keys in schema order, the second pop-up
+// row under suffixed names, a value that is empty or holds spaces kept as it is.
+TEST_F(PackageBuildTest, TheDescriptorHoldsEveryKeyInOrder) {
+    writeTable("SERVERWUBTYPES", serverTypesHeader, {serverType("KIWI", "", "Types\\Kiwi.ini")});
+    writeTable(
+        "SERVERPOPDATA", serverPopHeader,
+        {{"KIWI", "", "pop", "", "", "Hello I am Kiwi", ""}, {"KIWI", "site", "daily", "", "", "Bye", "x"}});
+
+    const PackageBuildResult result = build("KIWI");
+
+    ASSERT_TRUE(result.built) << result.errorText;
+    EXPECT_EQ(testsupport::readFile(packageFile("Kiwi.WUB")),
+              "[DEDU]\nID=" + result.characterId +
+                  "\n"
+                  "[WUBTYPES]\nATTRFNAME=Types\\Kiwi.ini\nDIRNAME=KKIWI\nTYPENAME=NameKIWI\nTYPEID=KIWI\n"
+                  "SERIESID=7\nCOMPNAYID=\nXPOS=100\nYPOS=200\nWPOS=300\nHPOS=400\nSHIELDENERGY=6\n"
+                  "TIMEENERGY=70\nWEAPONENERGY=190\n"
+                  "[SERIES]\nSERIESID=7\nNAME=Orchard\nATTRFNAME=Series\\Orchard.ini\nBGIMAGEFNAME=\n"
+                  "STARTNUMBER=20\n"
+                  "[POPDATA]\nSUBJECT=KIWI\nPOINTEDSITE=\nFREQUENCY=pop\nPTIME=\nPDATE=\n"
+                  "TALKTEXT=Hello I am Kiwi\nPWHERE=\n"
+                  "SUBJECT1=KIWI\nPOINTEDSITE1=site\nFREQUENCY1=daily\nPTIME1=\nPDATE1=\nTALKTEXT1=Bye\n"
+                  "PWHERE1=x\n");
+}
+
 TEST_F(PackageBuildTest, ATypeWithoutPopUpRowsHasNoPopDataSection) {
     writeTable("SERVERWUBTYPES", serverTypesHeader, {serverType("A1")});
     writeTable("SERVERPOPDATA", serverPopHeader, {{"B2", "", "pop", "", "", "Someone else", ""}});

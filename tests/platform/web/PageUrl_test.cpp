@@ -56,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase {"data:text/html,<p>hi</p>", "", "data:text/html,<p>hi</p>"},
                       UrlCase {"file:///tmp/a%20b.htm", "", "file:///tmp/a%20b.htm"}));
 
+TEST(PageUrl, AnEmptyAddressIsAnEmptyPage) {
+    // A module without a start page opens nothing rather than the working folder.
+    EXPECT_EQ(pageUrlFor(""), "about:blank");
+}
+
 TEST(PageUrl, RelativePathsStartAtTheWorkingFolder) {
     const testsupport::TempDir folder;
     std::filesystem::create_directories(folder.path() / "data/qv_site");

@@ -86,6 +86,34 @@ TEST(SiteState, SurvivesTheStateFile) {
     }());
 }
 
+TEST(SiteState, TheFactoryMarksSurviveAndOlderFilesReadWithoutThem) {
+    testsupport::TempDir folder;
+    const auto file = folder.path() / "state.json";
+    SiteState state;
+    state.accounts.signUp("alice", "secret");
+    state.accounts.signUp("bob", "x");
+    state.accounts.find("alice")->holdings.lastDailyDate = "2027-03-14";
+    state.accounts.find("alice")->holdings.starterPackGranted = true;
+    state.save(file);
+    const SiteState back = SiteState::load(file);
+    EXPECT_EQ(back.accounts.find("alice")->holdings.lastDailyDate, "2027-03-14");
+    EXPECT_TRUE(back.accounts.find("alice")->holdings.starterPackGranted);
+    EXPECT_EQ(back.accounts.find("bob")->holdings.lastDailyDate, "");
+    EXPECT_FALSE(back.accounts.find("bob")->holdings.starterPackGranted);
+
+    // A file of a server before the factory pages: no day taken, no pack had, orders kept.
+    testsupport::writeFile(file,
+                           "{\"version\":1,\"nextServerId\":7,\"accounts\":[{\"id\":\"carol\","
+                           "\"password\":\"pw\",\"orders\":[\"901\"],\"pending\":[],\"collection\":{}}]}");
+    SiteState older = SiteState::load(file);
+    const SiteUser* carol = older.accounts.find("carol");
+    ASSERT_NE(carol, nullptr);
+    EXPECT_EQ(carol->holdings.orders, std::vector<std::string> {"901"});
+    EXPECT_EQ(carol->holdings.lastDailyDate, "");
+    EXPECT_FALSE(carol->holdings.starterPackGranted);
+    EXPECT_EQ(older.newServerId(), "S00000007");
+}
+
 TEST(SiteState, AMissingFileIsAFreshStateAndADamagedOneIsRefused) {
     testsupport::TempDir folder;
     EXPECT_EQ(SiteState::load(folder.path() / "none.json").accounts.find("alice"), nullptr);

@@ -72,7 +72,8 @@ TEST(SiteRouter, FindsRoutesIgnoringCaseAndMarksHebrewNames) {
     const DataFolder data("");
     const UsersMessages messages;
     const TypeLibrary library;
-    SiteContext context(state, data, messages, library, "");
+    const siteserver::SiteClock clock;
+    SiteContext context(state, data, messages, library, clock, "");
     for (const Case& c : cases) {
         SiteRequest request;
         request.path = c.path;

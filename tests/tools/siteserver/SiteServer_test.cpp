@@ -198,7 +198,9 @@ TEST(SiteServerProgram, KeepsAccountsAcrossARestartAndServesTheirPackages) {
     const DataFolder noData("");
     const UsersMessages noMessages;
     const siteserver::TypeLibrary noLibrary;
-    const siteserver::SiteContext context(names, noData, noMessages, noLibrary, work.path() / "packages");
+    const siteserver::SiteClock clock;
+    const siteserver::SiteContext context(names, noData, noMessages, noLibrary, clock,
+                                          work.path() / "packages");
     writeFile(context.userPackageFolder("alice") / "S00000001.wbp", "package bytes");
 
     SiteServerProcess again(work.path(), data.folder.path());
@@ -232,7 +234,9 @@ TEST(SiteServerProgram, ServesAHebrewUsersPackagesUnderTheCodedFolderName) {
     const DataFolder noData("");
     const UsersMessages noMessages;
     const siteserver::TypeLibrary noLibrary;
-    const siteserver::SiteContext context(names, noData, noMessages, noLibrary, work.path() / "packages");
+    const siteserver::SiteClock clock;
+    const siteserver::SiteContext context(names, noData, noMessages, noLibrary, clock,
+                                          work.path() / "packages");
     writeFile(context.userPackageFolder("\xD7\x90\xD7\x91") / "S00000004.wbp", "hebrew package");
 
     SiteServerProcess server(work.path(), data.folder.path());

@@ -1,8 +1,8 @@
-// siteserver [--port P] [--data DIR] [--state FILE] [--base PATH] [--seed FILE]: the stand-in site
-// server on 127.0.0.1. Its first line on standard output is "listening on http://127.0.0.1:<port>";
-// it logs requests to "siteserver.log" in the working folder and ends on SIGTERM or SIGINT, state
-// written. A seed (a state file of the same form) is the first state when the state file does not
-// exist yet.
+// siteserver [--port P] [--data DIR] [--state FILE] [--base PATH] [--seed FILE] [--clock FILE]: the stand-in
+// site server on 127.0.0.1. Its first line on standard output is "listening on http://127.0.0.1:<port>"; it
+// logs requests to "siteserver.log" in the working folder and ends on SIGTERM or SIGINT, state written. A
+// seed (a state file of the same form) is the first state when the state file does not exist yet. A clock
+// file holds the date ("yyyy-mm-dd") the server takes for today.
 
 #include "tools/siteserver/SiteServer.h"
 
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: siteserver [--port P] [--data DIR] [--state FILE] [--base PATH] [--seed FILE]\n";
+    "usage: siteserver [--port P] [--data DIR] [--state FILE] [--base PATH] [--seed FILE] [--clock FILE]\n";
 constexpr const char* defaultStateFile = "siteserver-state.json";
 constexpr const char* logFile = "siteserver.log";
 
@@ -51,6 +51,8 @@ bool parse(int argc, char** argv, CommandLine& line) {
             line.options.basePath = value;
         } else if (option == "--seed") {
             line.options.seed = value;
+        } else if (option == "--clock") {
+            line.options.clockFile = std::filesystem::absolute(value);
         } else {
             return false;
         }

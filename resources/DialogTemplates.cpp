@@ -133,6 +133,17 @@ DialogTemplate emptyPopup() {
     return t;
 }
 
+// The account sign-up dialog: its skin places the close button and the page and sizes it.
+DialogTemplate registration() {
+    DialogTemplate t;
+    t.id = registrationTemplate;
+    t.width = 446;
+    t.height = 273;
+    t.hasCaption = false;
+    t.border = false;
+    return t;
+}
+
 // The package download dialog; its skin moves the controls and sizes the window.
 DialogTemplate downloader() {
     DialogTemplate t;
@@ -157,7 +168,7 @@ const std::map<int, DialogTemplate>& allTemplates() {
               banner(), seriesComplete(), starterHelp(starterHelpTemplate, false),
               starterHelp(starterHelpHebrewTemplate, true), mpStarterHelp(mpStarterHelpTemplate, false),
               mpStarterHelp(mpStarterHelpHebrewTemplate, true), otherDeduDbFound(), olderDatabaseWait(),
-              emptyPopup(), downloader()}) {
+              emptyPopup(), downloader(), registration()}) {
             all.emplace(t.id, std::move(t));
         }
         for (DialogTemplate& t : optionsDialogTemplates()) {

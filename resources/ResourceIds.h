@@ -10,6 +10,7 @@ constexpr int agentOptionsTemplate = 153;
 constexpr int agentOptionsHebrewTemplate = 154;
 constexpr int bannerTemplate = 155;
 constexpr int seriesCompleteTemplate = 157;
+constexpr int registrationTemplate = 158;
 constexpr int starterHelpTemplate = 162;
 constexpr int starterHelpHebrewTemplate = 163;
 constexpr int optionsHebrewTemplate = 166;

@@ -4,6 +4,7 @@
 #include "hub/app/DeviceGuidBytes.h"
 #include "hub/app/MainFrameButtons.h"
 #include "hub/app/ReceivedPackage.h"
+#include "hub/app/SignUp.h"
 #include "hub/dialogs/AgentOptionsDialog.h"
 #include "hub/dialogs/SkinMessageBox.h"
 #include "hub/frame/CMainFrame.h"
@@ -244,8 +245,10 @@ void GUIEventTarget::execEvent(Event& event) {
         }
         break;
     case RegisterAtSiteEv::id:
-        // The account sign-up dialog does not exist yet: no account is stored, the result
-        // stays false.
+        if (GlobalControl* control = root()) {
+            static_cast<RegisterAtSiteEv&>(event).result =
+                signUp(*control, SignUpWindows {m_pages, m_runModal, CMainFrame::running()});
+        }
         break;
     case MpStarterHelpEv::id:
         showMpStarterHelp();

@@ -1,9 +1,11 @@
-// Writes the demo installation's skin folders, its dialog and download dialog pictures, the
-// character tree's pictures and the character card, and beside the Skin folder the splash picture.
+// Writes the demo installation's skin folders, its dialog, download and sign-up dialog pictures,
+// the character tree's pictures and the character card, and beside the Skin folder the splash
+// picture.
 // Usage: make_demo_skin <bold font.ttf> <installation>/Skin
 
 #include "tools/content/DemoDialogSkin.h"
 #include "tools/content/DemoDownloadSkin.h"
+#include "tools/content/DemoRegistrationSkin.h"
 #include "tools/content/DemoSkin.h"
 #include "tools/content/DemoSplash.h"
 #include "tools/content/DemoTreeSkin.h"
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
         DemoSkin::write(argv[2], argv[1]);
         DemoDialogSkin::write(argv[2], argv[1]);
         DemoDownloadSkin::write(argv[2], argv[1]);
+        DemoRegistrationSkin::write(argv[2], argv[1]);
         DemoTreeSkin::write(argv[2], argv[1]);
         DemoWubCard::write(argv[2], argv[1]);
         DemoSplash::write((std::filesystem::path(argv[2]) / "..").lexically_normal(), argv[1]);

@@ -6,7 +6,8 @@
 namespace {
 
 constexpr const char* passwordMask = "****";
-constexpr std::array<std::string_view, 4> passwordKeys {"password", "pwd", "ssma", "u_pass"};
+// "pass" is the stand-in site's own key for the password in the sign-up's last address.
+constexpr std::array<std::string_view, 5> passwordKeys {"password", "pwd", "ssma", "u_pass", "pass"};
 
 char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

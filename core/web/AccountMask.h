@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The text with the value of every query key "password", "pwd", "ssma" or "u_pass" (compared
+// The text with the value of every query key "password", "pwd", "ssma", "u_pass" or "pass" (compared
 // ignoring case) replaced by "****": every occurrence, after "?" or "&", also after a second "?".
 // A value ends where the server ends it, at "&" or "?", or at "#", white space or a quote; other
 // text stays as it is.

@@ -12,7 +12,6 @@ SiteResponse SiteResponse::binary(std::string bytes) {
     SiteResponse response;
     response.body = std::move(bytes);
     response.contentType = "application/octet-stream";
-    response.noStore = true;
     return response;
 }
 

@@ -12,11 +12,9 @@ struct SiteResponse {
     std::string contentType {"text/html; charset=utf-8"};
     // The target of a redirect (status 302).
     std::string location;
-    // Packages, pictures and message tables change under the same name: never cached.
-    bool noStore {false};
 
     static SiteResponse page(std::string html);
-    // application/octet-stream, Cache-Control: no-store.
+    // application/octet-stream (every answer is sent with Cache-Control: no-store).
     static SiteResponse binary(std::string bytes);
     static SiteResponse redirect(std::string location);
     // 404 with no body.

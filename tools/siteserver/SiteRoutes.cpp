@@ -20,7 +20,6 @@ SiteHandler dataFolderFiles(std::string folder) {
         SiteResponse response = serveDataFile(context.data, folder + "/" + request.rest);
         if (response.status == 200) {
             response.contentType = "application/octet-stream";
-            response.noStore = true;
         }
         return response;
     };

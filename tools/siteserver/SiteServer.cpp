@@ -133,9 +133,8 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
     if (!answer.location.empty()) {
         response.set_header("Location", answer.location);
     }
-    if (answer.noStore) {
-        response.set_header("Cache-Control", "no-store");
-    }
+    // No page is kept on disk by the browser: the site's addresses carry accounts.
+    response.set_header("Cache-Control", "no-store");
     if (!answer.body.empty() || !answer.contentType.empty()) {
         response.set_content(answer.body, answer.contentType);
     }

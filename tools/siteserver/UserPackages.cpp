@@ -87,7 +87,6 @@ SiteResponse serveUserPackage(const SiteRequest& request, SiteContext& context) 
             SiteResponse response = serveFile(it->path());
             if (response.status == 200) {
                 response.contentType = "application/octet-stream";
-                response.noStore = true;
             }
             return response;
         }

@@ -46,8 +46,11 @@ TEST(MaskAccountInUrl, EveryPasswordKeyIsMaskedWhereverItStands) {
         {"?password=a?PWD=b", "?password=****?PWD=****"},
         {"?pwd=a#top", "?pwd=****#top"},
         {"?pwd=", "?pwd=****"},
+        // The sign-up's last address names the password "pass".
+        {"/signupDone.asp?status=1&user=kid&pass=secret&OK",
+         "/signupDone.asp?status=1&user=kid&pass=****&OK"},
         // Keys that only look alike, and text outside a query, stay.
-        {"?password2=a&mypwd=b&xpassword=c", "?password2=a&mypwd=b&xpassword=c"},
+        {"?password2=a&mypwd=b&xpassword=c&passes=d", "?password2=a&mypwd=b&xpassword=c&passes=d"},
         {"password=a", "password=a"},
         {"no query", "no query"},
     };

@@ -59,6 +59,7 @@ TEST(FactoryModule, TheStartPageCarriesTheStarterFlagAndTheAccountTwice) {
         std::string page;
         std::string query;
     } cases[] = {
+        {0, 0, "FactoryStart-ST.htm", "starterPack=yes&nn=0"},
         {3, 0, "FactoryStart-ST.htm", "starterPack=yes&nn=2"},
         {6, 0, "FactoryStart-ST.htm", "starterPack=yes&nn=5"},
         {7, 0, "FactoryStart.htm", "starterPack=no&nn=6"},
@@ -171,7 +172,7 @@ TEST(FactoryModule, TheStarterPackIsOrderedOnceAndBuiltHere) {
         int series;
         bool demoMode;
         int ordered;
-    } cases[] = {{3, false, 8}, {4, false, 7}, {5, false, 6}, {6, false, 0}, {6, true, 6}};
+    } cases[] = {{0, false, 10}, {3, false, 8}, {4, false, 7}, {5, false, 6}, {6, false, 0}, {6, true, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.series);
         ModuleFixture f(c.series, {{"StarterDemoMode", c.demoMode ? "1" : "0"}});

@@ -38,6 +38,13 @@ void Recorder::execEvent(Event& event) {
 
 ModuleFixture::ModuleFixture(int series, const std::map<std::string, std::string>& profile) {
     std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
+    if (series == 0) {
+        // A fresh installation: no character, type or series yet.
+        for (const char* table :
+             {db::DEDU::TABLE, db::WUBTYPES::TABLE, db::SERIES::TABLE, db::POPDATA::TABLE}) {
+            DbTable(table, install.path().string()).deleteMatching();
+        }
+    }
     {
         DbTable table(db::SERIES::TABLE, install.path().string());
         for (int i = 3; i < series; ++i) {

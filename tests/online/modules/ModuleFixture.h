@@ -36,7 +36,8 @@ public:
 
 class ModuleFixture {
 public:
-    // series: how many series the catalogue holds (the demo has 3; more are added).
+    // series: how many series the catalogue holds: 0 (an empty catalogue), or 3 (the demo's) and
+    // more.
     explicit ModuleFixture(int series = 3, const std::map<std::string, std::string>& profile = {});
     ~ModuleFixture();
 

@@ -1,5 +1,6 @@
 #include "hub/dialogs/SkinMessageBox.h"
 
+#include "hub/dialogs/SkinSettings.h"
 #include "hub/frame/HoverBitmapButton.h"
 #include "resources/ResourceIds.h"
 
@@ -19,9 +20,7 @@ SkinMessageBox::SkinMessageBox(wxWindow* parent, const std::string& text)
     m_accept->loadStateBitmap(acceptPicture, HoverBitmapButton::normalState);
     m_accept->loadStateBitmap(acceptOverPicture, HoverBitmapButton::hoverState);
 
-    const Vec3d key = settings.readVector("Params", "transColor", Vec3d(255, 0, 0));
-    const auto component = [](double v) { return static_cast<unsigned char>(static_cast<int>(v) & 0xff); };
-    setTransparency(wxColour(component(key.x), component(key.y), component(key.z)), true);
+    setTransparency(skin_settings::transColor(settings), true);
 
     m_fontName = settings.readString("Params", "FontName", "Arial");
     m_fontHeight = static_cast<int>(settings.readFloat("Params", "FontHeight", 24.0));

@@ -1,32 +1,15 @@
 #include "online/download/DownloaderSkin.h"
 
 #include "core/settings/IniFile.h"
-
-namespace {
-
-wxRect readRect(const IniFile& settings, const std::string& section) {
-    const auto edge = [&](const char* key) {
-        return static_cast<int>(settings.readFloat(section, key, 0.0));
-    };
-    const int left = edge("left");
-    const int top = edge("top");
-    return {left, top, edge("right") - left, edge("bottom") - top};
-}
-
-unsigned char component(double value) {
-    return static_cast<unsigned char>(static_cast<int>(value) & 0xff);
-}
-
-} // namespace
+#include "hub/dialogs/SkinSettings.h"
 
 DownloaderSkin DownloaderSkin::read(const std::string& file) {
     const IniFile settings(file);
     DownloaderSkin skin;
-    skin.cancelButton = readRect(settings, "CancelButton");
-    skin.minimizeButton = readRect(settings, "MinimizeButton");
-    skin.page = readRect(settings, "EmbededWeb");
-    skin.progressBar = readRect(settings, "ProgressCtrl");
-    const Vec3d key = settings.readVector("Params", "transColor", Vec3d(255, 0, 0));
-    skin.transColor = wxColour(component(key.x), component(key.y), component(key.z));
+    skin.cancelButton = skin_settings::edges(settings, "CancelButton");
+    skin.minimizeButton = skin_settings::edges(settings, "MinimizeButton");
+    skin.page = skin_settings::edges(settings, "EmbededWeb");
+    skin.progressBar = skin_settings::edges(settings, "ProgressCtrl");
+    skin.transColor = skin_settings::transColor(settings);
     return skin;
 }

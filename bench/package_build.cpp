@@ -87,7 +87,8 @@ void BM_BuildAndInstall(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < packageCount; ++i) {
             const PackageBuildResult result = builder.build(typeId(i), s.packageFolder());
-            EncryptorDecryptor(result.packagePath, received, EncryptorDecryptor::Durability::Unflushed).decrypt();
+            EncryptorDecryptor(result.packagePath, received, EncryptorDecryptor::Durability::Unflushed)
+                .decrypt();
             package_test::openPackage(s.data.root, received);
         }
         state.PauseTiming();

@@ -3,6 +3,8 @@
 // progress tile repeats seamlessly.
 #include "tools/content/DemoDialogSkin.h"
 
+#include "PictureMeasures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 #include <utility>
 
 namespace {
+
+using picture_test::brightness;
+using picture_test::meanBrightness;
 
 constexpr std::uint32_t key = 0xFFFF0000;
 
@@ -24,11 +29,6 @@ void expectKeyedOutside(const platform::gfx::Image& picture, bool (*inside)(int,
         }
     }
     EXPECT_GT(outside, 0) << "the corners are keyed out";
-}
-
-int brightness(const platform::gfx::Image& picture, int x, int y) {
-    const std::uint8_t* p = picture.pixel(x, y);
-    return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
 }
 
 TEST(DemoDialogSkin, DialogIsARoundedPanelKeyedOnPureRed) {

@@ -5,6 +5,8 @@
 
 #include "core/settings/IniFile.h"
 
+#include "PictureMeasures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,24 +14,12 @@
 
 namespace {
 
+using picture_test::brightness;
+using picture_test::meanBrightness;
+
 using Rect = DemoDownloadSkin::Rect;
 
 constexpr std::uint32_t key = 0xFFFF0000;
-
-int brightness(const platform::gfx::Image& picture, int x, int y) {
-    const std::uint8_t* p = picture.pixel(x, y);
-    return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
-}
-
-double meanBrightness(const platform::gfx::Image& picture) {
-    double sum = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            sum += brightness(picture, x, y);
-        }
-    }
-    return sum / (picture.width() * picture.height());
-}
 
 Rect readRect(const IniFile& ini, const std::string& section) {
     // As the dialog reads them: floating-point numbers cut to integers.

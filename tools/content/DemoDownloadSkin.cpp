@@ -32,23 +32,9 @@ constexpr double titleRight = DemoDownloadSkin::minimizeButton.left - 8.0;
 // The progress bar's groove reaches this far beyond the bar on every side.
 constexpr double grooveMargin = 4;
 
-constexpr Box box(const Rect& rect, double grow = 0) {
-    return Box {rect.left - grow, rect.top - grow, rect.width() + 2 * grow, rect.height() + 2 * grow};
-}
-
-Image crop(const Image& from, const Rect& rect) {
-    Image out(rect.width(), rect.height());
-    for (int y = 0; y < rect.height(); ++y) {
-        for (int x = 0; x < rect.width(); ++x) {
-            out.setArgb(x, y, from.argb(rect.left + x, rect.top + y));
-        }
-    }
-    return out;
-}
-
 // A soft dark hollow under a button, so that its place shows even before the button is there.
 void seat(SkinPainter& painter, const Rect& rect) {
-    const Box hollow = box(rect, 2);
+    const Box hollow = rect.box(2);
     painter.roundRect(hollow, hollow.h / 2, SkinPainter::solid(plum), 0.45);
     painter.roundRectOutline(hollow, hollow.h / 2, 1.5, white, 0.18);
 }
@@ -58,7 +44,7 @@ void seat(SkinPainter& painter, const Rect& rect) {
 Image jellyButton(const Image& background, const Rect& rect, Rgb colour, bool lit,
                   const std::string& fontPath,
                   const std::function<void(SkinPainter&, Rgb ink, Rgb outline)>& face) {
-    Image picture = crop(background, rect);
+    Image picture = SkinPainter::crop(background, rect);
     SkinPainter painter(picture, fontPath);
     const Rgb base = lit ? SkinPainter::mix(colour, white, 0.28) : colour;
     const double inset = 1.5;
@@ -120,8 +106,8 @@ Image DemoDownloadSkin::background(const std::string& fontPath) {
 
     // The page's frame: a cream mat round a plum line, the page's own colour inside it (the page
     // hides a two-pixel border of itself, which then shows this colour).
-    const Box page = box(embeddedWeb);
-    const Box mat = box(embeddedWeb, 5);
+    const Box page = embeddedWeb.box();
+    const Box mat = embeddedWeb.box(5);
     painter.roundRect(mat, 10, SkinPainter::solid(cream));
     painter.roundRectOutline(mat, 10, 1.5, plum, 0.7);
     painter.roundRect(Box {page.x - 1, page.y - 1, page.w + 2, page.h + 2}, 3, SkinPainter::solid(plum),
@@ -129,7 +115,7 @@ Image DemoDownloadSkin::background(const std::string& fontPath) {
     painter.roundRect(page, 2, SkinPainter::solid(cream));
 
     // The progress bar's groove: dark, with a light lip, a little larger than the bar.
-    const Box groove = box(progressCtrl, grooveMargin);
+    const Box groove = progressCtrl.box(grooveMargin);
     painter.roundRect(groove, groove.h / 2, SkinPainter::solid(Rgb {22, 16, 52}));
     painter.roundRectOutline(groove, groove.h / 2, 1.5, white, 0.35);
     seat(painter, cancelButton);

@@ -5,22 +5,14 @@
 // the seats these rectangles give.
 
 #include "platform/gfx/Image.h"
+#include "tools/content/SkinPainter.h"
 
 #include <string>
 
 class DemoDownloadSkin {
 public:
-    // Client pixels of the background picture; right and bottom lie just outside, as in the
-    // settings file.
-    struct Rect {
-        int left {0};
-        int top {0};
-        int right {0};
-        int bottom {0};
-
-        constexpr int width() const { return right - left; }
-        constexpr int height() const { return bottom - top; }
-    };
+    // Client pixels of the background picture.
+    using Rect = SkinRect;
 
     // The dialog takes the background's size.
     static constexpr int width = 360;

@@ -28,20 +28,6 @@ constexpr const char* title = "Join the Dedu club!";
 constexpr double titleLeft = 120;
 constexpr double titleRight = DemoRegistrationSkin::closeButton.left - 12.0;
 
-constexpr Box box(const Rect& rect, double grow = 0) {
-    return Box {rect.left - grow, rect.top - grow, rect.width() + 2 * grow, rect.height() + 2 * grow};
-}
-
-Image crop(const Image& from, const Rect& rect) {
-    Image out(rect.width(), rect.height());
-    for (int y = 0; y < rect.height(); ++y) {
-        for (int x = 0; x < rect.width(); ++x) {
-            out.setArgb(x, y, from.argb(rect.left + x, rect.top + y));
-        }
-    }
-    return out;
-}
-
 // A round little friend waving from the title band: a body, a shine, two eyes and a smile.
 void friendFace(SkinPainter& painter, double cx, double cy, double r, Rgb body) {
     painter.circle(cx + 1, cy + 2, r, plum, 0.35);
@@ -92,7 +78,7 @@ Image DemoRegistrationSkin::background(const std::string& fontPath) {
     }
     painter.outlinedText(title, titleSize, (titleLeft + titleRight) / 2, bandY, white, plum, 2.0);
     // The close button's seat: a soft dark hollow.
-    const Box hollow = box(closeButton, 2);
+    const Box hollow = closeButton.box(2);
     painter.roundRect(hollow, hollow.h / 2, SkinPainter::solid(plum), 0.45);
     painter.roundRectOutline(hollow, hollow.h / 2, 1.5, white, 0.18);
 
@@ -102,8 +88,8 @@ Image DemoRegistrationSkin::background(const std::string& fontPath) {
 
     // The page's frame: a cream mat round a plum line, the page's own colour inside it (the page
     // hides a two-pixel border of itself, which then shows this colour).
-    const Box page = box(embeddedWeb);
-    const Box mat = box(embeddedWeb, 5);
+    const Box page = embeddedWeb.box();
+    const Box mat = embeddedWeb.box(5);
     painter.roundRect(mat, 10, SkinPainter::solid(cream));
     painter.roundRectOutline(mat, 10, 1.5, plum, 0.7);
     painter.roundRect(Box {page.x - 1, page.y - 1, page.w + 2, page.h + 2}, 3, SkinPainter::solid(plum),
@@ -115,7 +101,7 @@ Image DemoRegistrationSkin::background(const std::string& fontPath) {
 }
 
 Image DemoRegistrationSkin::close(bool lit, const std::string& fontPath) {
-    Image picture = crop(background(fontPath), closeButton);
+    Image picture = SkinPainter::crop(background(fontPath), closeButton);
     SkinPainter painter(picture, fontPath);
     const Rgb base = lit ? SkinPainter::mix(berry, white, 0.28) : berry;
     const double size = closeButton.width();

@@ -4,22 +4,14 @@
 // button in two states. "Skin/UIRegistration.ini" places the parts on these rectangles.
 
 #include "platform/gfx/Image.h"
+#include "tools/content/SkinPainter.h"
 
 #include <string>
 
 class DemoRegistrationSkin {
 public:
-    // Client pixels of the background picture; right and bottom lie just outside, as in the
-    // settings file.
-    struct Rect {
-        int left {0};
-        int top {0};
-        int right {0};
-        int bottom {0};
-
-        constexpr int width() const { return right - left; }
-        constexpr int height() const { return bottom - top; }
-    };
+    // Client pixels of the background picture.
+    using Rect = SkinRect;
 
     // The dialog takes the background's size.
     static constexpr int width = 520;

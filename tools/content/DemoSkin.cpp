@@ -124,23 +124,11 @@ std::string imageBase(const std::string& name) {
     return underscore == std::string::npos ? name : name.substr(underscore + 1);
 }
 
-Image crop(const Image& from, int x, int y, int w, int h) {
-    Image out(w, h);
-    for (int row = 0; row < h; ++row) {
-        for (int column = 0; column < w; ++column) {
-            const int sx = std::min(from.width() - 1, std::max(0, x + column));
-            const int sy = std::min(from.height() - 1, std::max(0, y + row));
-            out.setArgb(column, row, from.argb(sx, sy));
-        }
-    }
-    return out;
-}
-
 // The four state pictures of a button, drawn over the background it sits on.
 void writeButton(const ButtonDesign& design, const Image& background, int x, int y, int w, int h, double s,
                  const fs::path& folder, const std::string& fontPath) {
     for (int state = 0; state < 4; ++state) {
-        Image picture = crop(background, x, y, w, h);
+        Image picture = SkinPainter::crop(background, x, y, w, h);
         SkinPainter painter(picture, fontPath);
         Rgb base = design.colour;
         Rgb ink = white;

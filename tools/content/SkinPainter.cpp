@@ -199,3 +199,15 @@ void SkinPainter::outlinedText(const std::string& text, int pixelSize, double cx
     }
     centredText(text, pixelSize, cx, cy, colour);
 }
+
+platform::gfx::Image SkinPainter::crop(const platform::gfx::Image& from, int x, int y, int w, int h) {
+    platform::gfx::Image out(w, h);
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) {
+            const int sx = std::min(from.width() - 1, std::max(0, x + column));
+            const int sy = std::min(from.height() - 1, std::max(0, y + row));
+            out.setArgb(column, row, from.argb(sx, sy));
+        }
+    }
+    return out;
+}

@@ -22,6 +22,22 @@ struct Box {
     double h {0};
 };
 
+// A part of a skin picture by its edges, as the settings files give it: right and bottom lie just
+// outside.
+struct SkinRect {
+    int left {0};
+    int top {0};
+    int right {0};
+    int bottom {0};
+
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
+    // The same place as a painter's box, grown by grow on every side.
+    constexpr Box box(double grow = 0) const {
+        return Box {left - grow, top - grow, width() + 2 * grow, height() + 2 * grow};
+    }
+};
+
 class SkinPainter {
 public:
     using Paint = std::function<Rgb(double x, double y)>;
@@ -46,6 +62,11 @@ public:
     static void blendPixel(platform::gfx::Image& image, int x, int y, Rgb colour, double alpha);
     // Signed distance from a point to a rounded rectangle (negative inside); the radius is at most
     // half the shorter side.
+    // The w × h part of from at x, y; pixels beyond its edges repeat the nearest edge pixel.
+    static platform::gfx::Image crop(const platform::gfx::Image& from, int x, int y, int w, int h);
+    static platform::gfx::Image crop(const platform::gfx::Image& from, const SkinRect& rect) {
+        return crop(from, rect.left, rect.top, rect.width(), rect.height());
+    }
     static double roundRectDistance(const Box& box, double radius, double px, double py);
     // Every pixel outside the shape becomes the key colour; inside, a pixel that happens to be the
     // key becomes nearKey instead, or the window would have a hole there.

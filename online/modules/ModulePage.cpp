@@ -17,13 +17,8 @@ constexpr char toggleButton[] = "BUTTON_TOGGLE";
 ModulePage::ModulePage(GlobalControl* root, HtmlCtrl::PageWindowFactory pages)
     : m_root(root), m_pages(std::move(pages)) {}
 
-ModulePage::~ModulePage() {
-    wxWindow* window = m_page ? m_page->window() : nullptr;
-    m_page.reset();
-    if (window != nullptr) {
-        window->Destroy();
-    }
-}
+// The page window destroys its own view (later, when one of the view's events is still running).
+ModulePage::~ModulePage() = default;
 
 wxWindow* ModulePage::open(const std::string& layoutPrefix, const IniFile& settings, bool restore,
                            const std::string& address, const Attach& attach) {

@@ -12,9 +12,11 @@
 #include "core/events/OnlineEvents.h"
 #include "core/settings/IniFile.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/WxWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/window.h>
 
 using module_test::ModuleFixture;
 using platform::web::NavigationDecision;
@@ -185,4 +187,24 @@ TEST(SiteModule, BackAndPagesAskedForByOthers) {
     f.root->execEvent(back);
     EXPECT_EQ(f.page().backs(), 1);
     f.root->setActiveModule(nullptr);
+}
+
+TEST(SiteModule, ARealPageWindowGoesWithTheModule) {
+    // The page window takes its web view down itself; the module must not destroy it a second time.
+    ModuleFixture f;
+    wxWindow* view = nullptr;
+    {
+        Site module(f.context(), HtmlCtrl::webKitPages());
+        module.attachTo(*f.frame);
+        module.createClient("Main",
+                            IniFile(f.settingsFile("[CLIENTINFO]\nMain_CORD=0, 0, 300, 200\n"
+                                                   "[MAIN_PAGE]\nPage=LocalSite\\SiteStart.htm\n")),
+                            false);
+        ASSERT_NE(module.pageWindow(), nullptr);
+        view = module.pageWindow()->page()->window();
+        ASSERT_NE(view, nullptr);
+        testsupport::waitUntilPumping([&] { return !module.pageWindow()->page()->currentUrl().empty(); });
+    }
+    testsupport::pumpEvents();
+    EXPECT_EQ(f.frame->GetChildren().IndexOf(view), wxNOT_FOUND);
 }

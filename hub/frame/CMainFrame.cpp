@@ -381,6 +381,12 @@ void CMainFrame::enableButton(const std::string& name, bool enabled) {
     button->Enable(enabled);
 }
 
+void CMainFrame::showMainFrameButton(const std::string& name, bool show) {
+    if (SkinButton* button = findButton(name)) {
+        button->Show(show);
+    }
+}
+
 void CMainFrame::invalidateButtons() {
     for (SkinButton* button : m_buttons) {
         button->Refresh(false);

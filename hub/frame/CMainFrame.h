@@ -146,6 +146,9 @@ public:
     bool isButtonEnabled(const std::string& name) const;
     // Throws Exception (MainFrm, line 764) for a name that is not in the list.
     void enableButton(const std::string& name, bool enabled);
+    // Shows or hides a skin button; a name the current layout lacks is left alone (a skin need not
+    // give a module every button).
+    void showMainFrameButton(const std::string& name, bool show);
     void invalidateButtons();
     const std::vector<SkinButton*>& buttons() const { return m_buttons; }
     int mainButtonCount() const { return m_mainButtonCount; }

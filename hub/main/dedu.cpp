@@ -3,6 +3,7 @@
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
 #include "online/download/Downloader.h"
+#include "online/modules/exchange/Exchange.h"
 #include "online/modules/factory/Factory.h"
 #include "online/modules/site/Site.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     ::setenv("GDK_BACKEND", "x11", 1);
     Site::registerIn(ModuleRegistry::instance());
     Factory::registerIn(ModuleRegistry::instance());
+    Exchange::registerIn(ModuleRegistry::instance());
     GlobalControlComponents components;
     components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
     // The toolkit owns and deletes the application object.

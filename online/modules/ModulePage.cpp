@@ -21,7 +21,7 @@ ModulePage::ModulePage(GlobalControl* root, HtmlCtrl::PageWindowFactory pages)
 ModulePage::~ModulePage() = default;
 
 wxWindow* ModulePage::open(const std::string& layoutPrefix, const IniFile& settings, bool restore,
-                           const std::string& address, const Attach& attach) {
+                           const std::string& address, const Attach& attach, bool noHistory) {
     const IniFile::Rect r =
         skin::parseRectSpec(settings.readString("CLIENTINFO", layoutPrefix + "_CORD", ""));
     m_rect = wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -35,7 +35,7 @@ wxWindow* ModulePage::open(const std::string& layoutPrefix, const IniFile& setti
             }
         }
         if (m_page) {
-            m_page->navigate(address, false);
+            m_page->navigate(address, noHistory);
         }
         if (static_cast<int>(settings.readFloat("CLIENTINFO", "TOGGLE_TREE_ONSTART", 0)) != 0 &&
             m_root != nullptr) {

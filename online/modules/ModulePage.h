@@ -31,9 +31,10 @@ public:
     // createClient: the rectangle from CLIENTINFO <layoutPrefix>_CORD. Unless restore, makes the
     // page window (attached once), opens the address and, when TOGGLE_TREE_ONSTART says so, has
     // the frame toggle its tree at the root's next tick; with restore it only moves the window.
-    // Answers the window the frame shows as the module's client (null for a fake page).
+    // Answers the window the frame shows as the module's client (null for a fake page). With
+    // noHistory the start page stays out of the page's history.
     wxWindow* open(const std::string& layoutPrefix, const IniFile& settings, bool restore,
-                   const std::string& address, const Attach& attach);
+                   const std::string& address, const Attach& attach, bool noHistory = false);
 
     platform::web::PageWindow* page() const { return m_page.get(); }
     const wxRect& rect() const { return m_rect; }

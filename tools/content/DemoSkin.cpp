@@ -107,6 +107,18 @@ std::vector<PlacedButton> albumButtons() {
     return buttons;
 }
 
+std::vector<PlacedButton> siteButtons() {
+    return {{{"BUTTON_BACK", "Back", "Back one page", {255, 150, 48}}, {0, 0, 104, 40}}};
+}
+
+// The market's buttons: the frame shows "Offer it" for a picked character and "Deal!" once the
+// child has chosen in a deal.
+std::vector<PlacedButton> exchangeButtons() {
+    return {{{"BUTTON_OFFER", "Offer it", "Offer the picked Dedu", {92, 190, 80}}, {0, 0, 112, 40}},
+            {{"BUTTON_DEALDONE", "Deal!", "Send my choice", {240, 72, 72}}, {120, 0, 104, 40}},
+            {{"BUTTON_RESPOND", "Answer", "Answer an offer", {64, 150, 236}}, {232, 0, 104, 40}}};
+}
+
 std::vector<PlacedButton> lobbyButtons() {
     return {{{"BUTTON_STARTGAME", "Start!", "Start a game", {240, 72, 72}}, {0, 0, 120, 40}}};
 }
@@ -331,10 +343,11 @@ void writeModule(const Scale& sc, const fs::path& skinFolder, const std::string&
                "SeriescolorR=84\nSeriescolorG=28\nSeriescolorB=78\nSeriesIcon=SeriesIcon.bmp\n";
     } else if (name == "Demo") {
         ini << "TOGGLE_CORD=" << wide << "\n";
-    } else if (name == "Site" || name == "Factory") {
+    } else if (name == "Site" || name == "Factory" || name == "Exchange") {
         // The site's pages open from a page of the installation, which forwards to the site.
         ini << "Main_CORD=" << inset << "\nToggle_CORD=" << wide << "\n";
-        ini << "\n[MAIN_PAGE]\nPage=LocalSite\\" << name << "Start.htm\n";
+        ini << "\n[MAIN_PAGE]\nPage=LocalSite\\" << (name == "Exchange" ? "Exchange" : name + "Start")
+            << ".htm\n";
     } else {
         ini << name << "_CORD=" << inset << "\n";
     }
@@ -389,7 +402,9 @@ void DemoSkin::writeLayout(const Layout& layout, const std::string& folderText, 
 
     writeModule(sc, folder, "Album", albumButtons(), mainPicture, togglePicture, fontPath);
     writeModule(sc, folder, "WubNovaWar", lobbyButtons(), mainPicture, togglePicture, fontPath);
-    for (const char* name : {"Site", "Factory", "Exchange", "Demo"}) {
+    writeModule(sc, folder, "Site", siteButtons(), mainPicture, togglePicture, fontPath);
+    writeModule(sc, folder, "Exchange", exchangeButtons(), mainPicture, togglePicture, fontPath);
+    for (const char* name : {"Factory", "Demo"}) {
         writeModule(sc, folder, name, {}, mainPicture, togglePicture, fontPath);
     }
 }

@@ -24,6 +24,14 @@ void Recorder::execEvent(Event& event) {
         seen.push_back("ButtonPressedEv:" + pressed->buttonName);
     } else if (auto* show = dynamic_cast<NavigateToSiteEv*>(&event)) {
         seen.push_back("NavigateToSiteEv:" + show->url);
+    } else if (auto* remove = dynamic_cast<RemoveWubfromTreeEv*>(&event)) {
+        seen.push_back("RemoveWubfromTreeEv:" + remove->wubId);
+    } else if (auto* location = dynamic_cast<SetWubLocationEv*>(&event)) {
+        seen.push_back("SetWubLocationEv:" + location->location + ":" + location->wubId);
+    } else if (auto* change = dynamic_cast<ChangeWUBIdEv*>(&event)) {
+        seen.push_back("ChangeWUBIdEv:" + change->oldId + ":" + change->newId);
+    } else if (auto* select = dynamic_cast<SelectTreeItemEv*>(&event)) {
+        seen.push_back("SelectTreeItemEv:" + std::to_string(select->select));
     } else if (auto* signUp = dynamic_cast<RegisterAtSiteEv*>(&event)) {
         ++signUps;
         seen.emplace_back("RegisterAtSiteEv");

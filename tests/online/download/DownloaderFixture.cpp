@@ -30,8 +30,12 @@ void TestInstaller::execEvent(Event& event) {
 }
 
 DownloaderFixture::DownloaderFixture(const std::map<std::string, std::string>& profile,
-                                     HtmlCtrl::PageWindowFactory pages) {
+                                     HtmlCtrl::PageWindowFactory pages,
+                                     const std::function<void(const std::filesystem::path&)>& prepare) {
     std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
+    if (prepare) {
+        prepare(install.path());
+    }
     platform::Profile settings = profileFolder.profile();
     std::map<std::string, std::string> values = profile;
     values.emplace("QuorvanaPath", install.path().string());

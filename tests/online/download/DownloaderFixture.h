@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,8 +32,10 @@ public:
 
 class DownloaderFixture {
 public:
-    // profile: [InstallUS] values beyond the installation's folders.
-    DownloaderFixture(const std::map<std::string, std::string>& profile, HtmlCtrl::PageWindowFactory pages);
+    // profile: [InstallUS] values beyond the installation's folders. prepare changes the copy of
+    // the installation before the catalogue is read.
+    DownloaderFixture(const std::map<std::string, std::string>& profile, HtmlCtrl::PageWindowFactory pages,
+                      const std::function<void(const std::filesystem::path&)>& prepare = {});
     ~DownloaderFixture();
 
     Downloader& downloader() const { return *dynamic_cast<Downloader*>(root->downloader()); }

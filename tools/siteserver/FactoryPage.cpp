@@ -4,38 +4,6 @@
 
 namespace siteserver {
 
-namespace {
-
-// text as a script string literal in single quotes; "<" escaped too, so that nothing in it can
-// end the script element.
-std::string scriptString(std::string_view text) {
-    std::string out = "'";
-    for (const char c : text) {
-        switch (c) {
-        case '\'':
-        case '\\':
-            out += '\\';
-            out += c;
-            break;
-        case '<':
-            out += "\\x3c";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    out += "'";
-    return out;
-}
-
-} // namespace
-
 std::string factoryLink(std::string_view page) {
     return "/PUT_PARAMS-" + std::string(page);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the routes work on: the state (the server holds its lock while a route runs), the data
-// folder, the users' message tables, the type library, the calendar and the folder of built
-// packages.
+// folder, the users' message tables, the type library, the calendar, the folder of built
+// packages and the server's own address.
 
 #include "tools/siteserver/DataFolder.h"
 #include "tools/siteserver/SiteClock.h"
@@ -10,6 +10,7 @@
 #include "tools/siteserver/UsersMessages.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace siteserver {
@@ -17,15 +18,19 @@ namespace siteserver {
 class SiteContext {
 public:
     SiteContext(SiteState& state, const DataFolder& data, const UsersMessages& messages,
-                const TypeLibrary& library, const SiteClock& clock, std::filesystem::path packagesFolder)
+                const TypeLibrary& library, const SiteClock& clock, std::filesystem::path packagesFolder,
+                std::string siteAddress = {})
         : state(state), data(data), messages(messages), library(library), clock(clock),
-          m_packagesFolder(std::move(packagesFolder)) {}
+          siteAddress(std::move(siteAddress)), m_packagesFolder(std::move(packagesFolder)) {}
 
     SiteState& state;
     const DataFolder& data;
     const UsersMessages& messages;
     const TypeLibrary& library;
     const SiteClock& clock;
+    // "http://127.0.0.1:<port>" and the site's base path, for the addresses the hub needs whole;
+    // empty before the server is bound.
+    const std::string siteAddress;
 
     // The folder of a user's packages, below the server's working data (never the site data).
     // Ids may be "." or "..": the folder name escapes everything but letters, digits, "_" and "-".

@@ -3,6 +3,9 @@
 #include "tools/siteserver/DataFiles.h"
 #include "tools/siteserver/DownloadPages.h"
 #include "tools/siteserver/FactoryPages.h"
+#include "tools/siteserver/MarketActions.h"
+#include "tools/siteserver/MarketPages.h"
+#include "tools/siteserver/PostingPages.h"
 #include "tools/siteserver/SignUpPages.h"
 #include "tools/siteserver/SiteContext.h"
 #include "tools/siteserver/SitePage.h"
@@ -67,6 +70,17 @@ void registerSiteRoutes(SiteRouter& router) {
     router.page("orderStarter.asp", orderStarter);
     router.page("getDailyWub.asp", getDailyWub);
     router.page("factoryDone.asp", factoryDone);
+    router.page("market.asp", marketPage);
+    router.page("post.asp", postingPage);
+    router.page("postCD.asp", postingPage);
+    router.page("postDone.asp", postDone);
+    router.page("replyDone.asp", replyDone);
+    router.page("exchangeWub.asp", exchangeWub);
+    router.page("exchangeWubCD.asp", exchangeWub);
+    router.page("withdraw.asp", withdrawOffer);
+    router.page("message.asp", marketMessagePage);
+    router.page("messageCD.asp", marketMessagePage);
+    router.page("downloadCustody.asp", downloadCustodyPage);
 }
 
 } // namespace siteserver

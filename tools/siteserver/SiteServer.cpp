@@ -66,10 +66,20 @@ SiteServer::SiteServer(SiteServerOptions options)
 SiteServer::~SiteServer() = default;
 
 int SiteServer::bind(int port) {
-    if (port == 0) {
-        return m_http->bind_to_any_port(host);
+    const int bound =
+        port == 0 ? m_http->bind_to_any_port(host) : (m_http->bind_to_port(host, port) ? port : -1);
+    if (bound > 0) {
+        std::string base = m_options.basePath;
+        while (!base.empty() && base.back() == '/') {
+            base.pop_back();
+        }
+        if (!base.empty() && base.front() != '/') {
+            base.insert(base.begin(), '/');
+        }
+        const std::lock_guard lock(m_stateMutex);
+        m_siteAddress = std::string("http://") + host + ":" + std::to_string(bound) + base;
     }
-    return m_http->bind_to_port(host, port) ? port : -1;
+    return bound;
 }
 
 void SiteServer::run() {
@@ -112,7 +122,7 @@ SiteResponse SiteServer::handle(std::string_view target) {
     if (const SiteHandler* handler = m_router.find(request)) {
         const std::lock_guard lock(m_stateMutex);
         SiteContext context(m_state, m_data, m_messages, m_library, m_clock,
-                            m_options.state.parent_path() / "packages");
+                            m_options.state.parent_path() / "packages", m_siteAddress);
         SiteResponse response = (*handler)(request, context);
         if (m_state.takeChanged()) {
             try {

@@ -56,7 +56,8 @@ public:
     SiteServer& operator=(const SiteServer&) = delete;
     ~SiteServer();
 
-    // Binds host:port, port 0 taking a free one; the port, or -1 when it cannot.
+    // Binds host:port, port 0 taking a free one; the port, or -1 when it cannot. From then on the
+    // routes know the server's address.
     int bind(int port);
     // Serves until stop() (from any thread), then writes the state.
     void run();
@@ -79,6 +80,8 @@ private:
     SiteRouter m_router;
     RequestLog m_log;
     SiteClock m_clock;
+    // "http://127.0.0.1:<port>" + the base path, once bound.
+    std::string m_siteAddress;
     std::mutex m_stateMutex;
     SiteState m_state;
     std::unique_ptr<httplib::Server> m_http;

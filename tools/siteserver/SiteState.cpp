@@ -27,6 +27,7 @@ Json SiteState::toJson() const {
     json["version"] = stateVersion;
     json["nextServerId"] = m_nextServerId;
     json["accounts"] = accounts.toJson();
+    json["market"] = market.toJson();
     return json;
 }
 
@@ -34,6 +35,10 @@ SiteState SiteState::fromJson(const Json& json) {
     SiteState state;
     state.m_nextServerId = static_cast<long long>(json["nextServerId"].asNumber(1));
     state.accounts = AccountStore::fromJson(json["accounts"]);
+    // Absent from the files of servers before the exchange: an empty market.
+    if (json["market"].isObject()) {
+        state.market = Market::fromJson(json["market"]);
+    }
     return state;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Everything the server remembers between requests, kept in memory and written as one JSON file
-// after each change and at exit: accounts and the server-id counter (endpoints add their parts).
+// after each change and at exit: accounts, the exchange's market and the server-id counter.
 
 #include "tools/siteserver/AccountStore.h"
 #include "tools/siteserver/Json.h"
+#include "tools/siteserver/Market.h"
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@ namespace siteserver {
 class SiteState {
 public:
     AccountStore accounts;
+    Market market;
 
     // A new server id: "S" + 8 digits, never given twice.
     std::string newServerId();

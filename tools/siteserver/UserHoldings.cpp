@@ -54,6 +54,9 @@ void UserHoldings::writeTo(Json& json) const {
     json["collection"] = std::move(characters);
     json["lastDailyDate"] = lastDailyDate;
     json["starterPackGranted"] = starterPackGranted;
+    if (!custody.empty()) {
+        json["custody"] = custody.toJson();
+    }
 }
 
 UserHoldings UserHoldings::readFrom(const Json& json) {
@@ -76,6 +79,10 @@ UserHoldings UserHoldings::readFrom(const Json& json) {
     // Both are absent from the files of servers before the factory pages: no day taken, no pack.
     holdings.lastDailyDate = json["lastDailyDate"].asString();
     holdings.starterPackGranted = json["starterPackGranted"].asBool(false);
+    // Absent when no report is pending, and from the files of servers before the exchange.
+    if (json["custody"].isObject()) {
+        holdings.custody = CustodyReport::fromJson(json["custody"]);
+    }
     return holdings;
 }
 

@@ -2,8 +2,9 @@
 // What an account holds besides its password: orders waiting to be built into packages, packages
 // waiting to be downloaded (in the order the download loop hands them out), the collection the
 // server knows of, and what the factory gives once (the starter pack, a character a day), each with
-// its place in the state file.
+// its place in the state file, and the custody report the exchange has for the hub.
 
+#include "tools/siteserver/CustodyReport.h"
 #include "tools/siteserver/Json.h"
 
 #include <map>
@@ -46,6 +47,8 @@ struct UserHoldings {
     // The day ("yyyy-mm-dd") of the last daily character; empty before the first.
     std::string lastDailyDate;
     bool starterPackGranted {false};
+    // What the market still has to tell the hub; empty when nothing is pending.
+    CustodyReport custody;
 
     // The pending package with that download id, or null.
     const PendingPackage* findPending(const std::string& downloadId) const;

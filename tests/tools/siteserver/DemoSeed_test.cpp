@@ -1,12 +1,15 @@
 // The demo seed that scripts/run passes: a fresh server has the account "demo" with characters
 // waiting, so the download dialog's first page leads to a package the user's folder serves; a
-// later run with the same seed keeps what the user did.
+// later run with the same seed keeps what the user did. Its market has traders whose offers show and
+// who answer a new offer at once, and letters.
 
 #include "SiteServerFixture.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include "tools/siteserver/SiteState.h"
 
 #include <regex>
 
@@ -49,6 +52,40 @@ TEST(DemoSeed, AFreshServerHasTheDemoAccountsCharactersWaiting) {
     // The state file exists now: the seed is not applied again, the first package stays delivered.
     SiteServerProcess server(work.path(), std::nullopt, seed);
     EXPECT_EQ(redirect(server, "/createWub.asp?u_id=demo"), second);
+}
+
+TEST(DemoSeed, TheMarketHasTradersWhoAnswerANewOfferAtOnce) {
+    const TempDir work;
+    SiteServerProcess server(work.path(), std::nullopt, {"--seed", DEDU_DEMO_SEED});
+    const auto market = server.get("/market.asp?u_id=demo&u_pass=garden-gang-9");
+    ASSERT_TRUE(market);
+    ASSERT_EQ(market->status, 200);
+    for (int letter = 1; letter <= 3; ++letter) {
+        SCOPED_TRACE(letter);
+        EXPECT_NE(market->body.find("messageCD.asp?u_id=demo&amp;msg=" + std::to_string(letter)),
+                  std::string::npos);
+        const auto page = server.get("/messageCD.asp?u_id=demo&msg=" + std::to_string(letter));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->body.find("No such letter"), std::string::npos);
+    }
+    EXPECT_NE(market->body.find("post.asp?InReplyTo="), std::string::npos);
+    // Every offer shown names a type of the site's library (an unknown one shows a bubble).
+    EXPECT_EQ(market->body.find("class=\"bubble pic\""), std::string::npos);
+    ASSERT_EQ(
+        redirect(server, "/postDone.asp?offer=L-demo-1-1&pic=picBumble.gif&u_id=demo&u_pass=garden-gang-9")
+            .find("/market.asp?u_id=demo"),
+        std::string("http://127.0.0.1:").size() + std::to_string(server.port()).size());
+    ASSERT_EQ(server.stop(), 0);
+
+    const siteserver::SiteState state = siteserver::SiteState::load(server.stateFile());
+    const auto& offers = state.market.offers();
+    ASSERT_FALSE(offers.empty());
+    ASSERT_EQ(offers.back().replies.size(), 1u);
+    EXPECT_TRUE(state.market.isTrader(offers.back().replies[0].replierId));
+    // Every trader has an account.
+    for (const std::string& trader : state.market.traders) {
+        EXPECT_NE(state.accounts.find(trader), nullptr) << trader;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The site's and the factory's pages as the hub shows them, on real WebKit in a page area of the
 // demo skin's size (the Site and Factory client rectangles at 800 × 600, less the border): every
 // page fits without scrolling, in English and in Hebrew, with the hall of fame full and the
-// factory's messages sent to mainApp.
+// factory's messages sent to mainApp; and the exchange's pages with a market fuller than they show.
 
 #include "SiteServerFixture.h"
 
@@ -42,6 +42,22 @@ const std::filesystem::path& seeded(const testsupport::TempDir& work) {
     auto& alice = state.accounts.find("alice")->holdings;
     alice.starterPackGranted = true;
     alice.lastDailyDate = today;
+    // More offers than the market shows, alice's with long proposals, and letters.
+    auto& market = state.market;
+    market.traders = {"bartholomew-the-great"};
+    const char* types[] = {"101", "202", "303", "904", "WBTQWL", "305", "203"};
+    for (int i = 0; i < 7; ++i) {
+        market.addOffer(i % 2 ? "bartholomew-the-great" : "esmeralda_99", "T-" + std::to_string(i), types[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto& offer = market.addOffer("alice", "L-alice-1-" + std::to_string(i), types[i]);
+        market.addReply(offer, "bartholomew-the-great", {"S1", "S2", "S3", "S4", "S5"},
+                        {"101", "102", "103", "104", "105"});
+        market.addReply(offer, "dimitri.k", {"S6"}, {"301"});
+    }
+    market.messages = {{"bartholomew-the-great", "Welcome to the Swap Market, everybody!", "Swap kindly."},
+                       {"esmeralda_99", "How a swap works", "Pick, double-click, send."},
+                       {"finn", "Be a good swapper", "Never tell anyone your password."}};
     state.save(work.path() / "state.json");
     testsupport::writeFile(work.path() / "today.txt", std::string(today) + "\n");
     return work.path();
@@ -96,6 +112,22 @@ TEST(PageFit, EverySitePageFitsTheHubsPageArea) {
         {"/getDailyWub.asp?u_id=alice&password=wrong", false},
         {"/factoryDone.asp?SUCCEED=YES", true},
         {"/h_factoryDone.asp?SUCCEED=YES", true},
+        {"/market.asp?u_id=alice&u_pass=pw", false},
+        {"/h_market.asp?u_id=alice&u_pass=pw", false},
+        {"/market.asp?u_id=finn&u_pass=pw", false},
+        {"/market.asp", false},
+        {"/post.asp?InReplyTo=0&u_id=alice&n_id=L-alice-1-77&u_pass=pw", false},
+        {"/h_postCD.asp?InReplyTo=0&u_id=alice&n_id=L-alice-1-77&typeId=WBTQWL&nn=3&GameVer=1&u_pass=pw",
+         false},
+        {"/post.asp?InReplyTo=2&u_id=alice&u_pass=pw", false},
+        {"/h_post.asp?InReplyTo=2&u_id=alice&u_pass=pw", false},
+        {"/post.asp?InReplyTo=999&u_id=alice&u_pass=pw", false},
+        {"/messageCD.asp?u_id=alice&msg=1", false},
+        {"/h_messageCD.asp?u_id=alice&msg=9", false},
+        {"/withdraw.asp?offer=1&u_id=alice&u_pass=pw", false},
+        {"/postDone.asp?offer=T-1&u_id=nobody", false},
+        {"/downloadCustody.asp?download=1&deduTodelete=&deduToreturn=&postWub=&originalForumPage=x", false},
+        {"/h_downloadCustody.asp?download=1&deduTodelete=&deduToreturn=&postWub=&originalForumPage=x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <regex>
 #include <string>
@@ -25,14 +26,21 @@ struct SeededAccount {
 
 struct SeededSite {
     // The clock starts on 2027-03-14.
-    SeededSite(std::initializer_list<SeededAccount> accounts)
-        : server(seeded(work, accounts), std::nullopt, {"--clock", (work.path() / "today.txt").string()}) {}
+    // prepare may add to the state (a market, say) before the server reads it.
+    SeededSite(std::initializer_list<SeededAccount> accounts,
+               const std::function<void(siteserver::SiteState&)>& prepare = {})
+        : server(seeded(work, accounts, prepare), std::nullopt,
+                 {"--clock", (work.path() / "today.txt").string()}) {}
 
     static const std::filesystem::path& seeded(const TempDir& work,
-                                               std::initializer_list<SeededAccount> accounts) {
+                                               std::initializer_list<SeededAccount> accounts,
+                                               const std::function<void(siteserver::SiteState&)>& prepare) {
         siteserver::SiteState state;
         for (const SeededAccount& account : accounts) {
             state.accounts.signUp(account.id, account.password);
+        }
+        if (prepare) {
+            prepare(state);
         }
         state.save(work.path() / "state.json");
         writeFile(work.path() / "today.txt", "2027-03-14\n");
@@ -40,6 +48,12 @@ struct SeededSite {
     }
 
     void setToday(const std::string& date) { writeFile(work.path() / "today.txt", date + "\n"); }
+
+    // Everything the server holds now.
+    siteserver::SiteState state() const { return siteserver::SiteState::load(server.stateFile()); }
+
+    // "http://127.0.0.1:<port>": how the server names itself in the addresses it gives.
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(server.port()); }
 
     // What the server holds for the account now.
     siteserver::UserHoldings holdings(const std::string& id) const {

@@ -8,7 +8,6 @@
 #include "tools/siteserver/PostingPages.h"
 #include "tools/siteserver/SignUpPages.h"
 #include "tools/siteserver/SiteContext.h"
-#include "tools/siteserver/SitePage.h"
 #include "tools/siteserver/SitePages.h"
 #include "tools/siteserver/StorePages.h"
 #include "tools/siteserver/UserPackages.h"
@@ -31,16 +30,6 @@ SiteHandler dataFolderFiles(std::string folder) {
 SiteResponse usersMessages(const SiteRequest& request, SiteContext& context) {
     // "<category>/POPDATA": every such request is answered, an unknown category with the header.
     return SiteResponse::binary(context.messages.table(request.rest.substr(0, request.rest.find('/'))));
-}
-
-// An endpoint whose behaviour the server does not have yet: a page naming it, so that a flow
-// reaching it shows where it stopped.
-SiteHandler notBuiltYet(std::string name) {
-    return [name = std::move(name)](const SiteRequest& request, SiteContext&) {
-        const std::string shown = (request.hebrew ? "h_" : "") + name;
-        return SiteResponse::page(sitePage(
-            shown, "<h1>" + htmlEscape(shown) + "</h1>\n<p>This page is not built yet.</p>", request.hebrew));
-    };
 }
 
 } // namespace

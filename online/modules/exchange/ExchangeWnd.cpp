@@ -120,6 +120,7 @@ NavigationDecision ExchangeWnd::onBeforeNavigate2(const std::string& url) {
         return NavigationDecision::cancel;
     }
     m_downloadPending = true;
+    m_pendingCommitted = false;
     return NavigationDecision::allow;
 }
 
@@ -141,9 +142,7 @@ void ExchangeWnd::askForSignUpThenOpen(const std::string& url) {
         if (key != std::string::npos) {
             target.insert(key + 5, m_profile.value("User_id"));
         }
-        if (platform::web::PageWindow* page = m_page.page()) {
-            page->navigate(target, false);
-        }
+        navigate(target, false);
     });
 }
 
@@ -158,6 +157,7 @@ void ExchangeWnd::onNavigateComplete2(const std::string& url) {
     if (!m_downloadPending) {
         m_pageReady = true; // a navigation without a new document leaves the page ready
     }
+    m_pendingCommitted = true;
     const std::string prepared = preparedUrl(url);
     m_onPostPage = containsAfterFirst(prepared, "post.asp") || containsAfterFirst(prepared, "postCD.asp");
     m_onReplyPage = m_onPostPage && prepared.find("InReplyTo=0") == std::string::npos;
@@ -222,8 +222,13 @@ void ExchangeWnd::applyCustodyReport(const CustodyReport& report) {
         // Not from inside the page's own notification.
         const std::string forum = *report.forumPage + "?updateCustody=yes&u_id=" + userId +
                                   "&nn=" + std::to_string(collectionSizeLessOne()) + "&GameVer=1";
-        if (platform::web::PageWindow* window = m_page.page()) {
-            window->post([window, forum] { window->navigate(forum, false); });
+        if (m_page.page() != nullptr) {
+            std::weak_ptr<platform::web::PageEvents> alive = m_events;
+            m_page.page()->post([this, alive, forum] {
+                if (!alive.expired()) {
+                    navigate(forum, false);
+                }
+            });
         }
     }
 }
@@ -239,7 +244,7 @@ void ExchangeWnd::renameLocalRow(const std::string& localId, const std::string& 
 }
 
 void ExchangeWnd::onDocumentComplete(const std::string&) {
-    if (m_downloadPending) {
+    if (m_downloadPending && m_pendingCommitted) {
         m_pageReady = true;
         m_downloadPending = false;
     }
@@ -247,6 +252,11 @@ void ExchangeWnd::onDocumentComplete(const std::string&) {
 
 void ExchangeWnd::navigate(const std::string& url, bool noHistory) {
     if (platform::web::PageWindow* window = m_page.page()) {
+        // The page shown now takes no picks from here on, and its document finishing late does
+        // not make the new one ready.
+        m_pageReady = false;
+        m_downloadPending = true;
+        m_pendingCommitted = false;
         window->navigate(url, noHistory);
     }
 }

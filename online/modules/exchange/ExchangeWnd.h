@@ -70,6 +70,9 @@ private:
     std::shared_ptr<platform::web::PageEvents> m_events;
     // A load was allowed and its document has not completed yet.
     bool m_downloadPending {false};
+    // The pending load has committed: a document that completes before that is the one it
+    // replaces, finishing late.
+    bool m_pendingCommitted {false};
     bool m_onPostPage {false};
     bool m_onReplyPage {false};
     bool m_onMessagePage {false};

@@ -217,7 +217,11 @@ TEST(ExchangeModule, PicksAndDoubleClicksOnTheMarket) {
     EXPECT_TRUE(f.page().requests().back().noHistory);
     EXPECT_EQ(std::count(open.switches.begin(), open.switches.end(), "BUTTON_OFFER+"), 0);
     EXPECT_TRUE(f.page().scripts().empty());
-    // The next pick is heard again.
+    // The posting page is on its way: picks wait for it. The first pick heard after the
+    // double-click only hides the button; the one after it is a pick again.
+    f.page().playNavigation(home + "/market.asp?u_id=alice");
+    open.pick(collected);
+    EXPECT_FALSE(open.shown.at(Exchange::offerButton));
     open.pick(collected);
     EXPECT_TRUE(open.shown.at(Exchange::offerButton));
 

@@ -1,6 +1,6 @@
 #include "tools/siteserver/CustodyReport.h"
 
-#include <cstdio>
+#include "tools/siteserver/SitePath.h"
 
 namespace siteserver {
 
@@ -9,18 +9,7 @@ namespace {
 std::string idList(const std::vector<std::string>& ids) {
     std::string list;
     for (const std::string& id : ids) {
-        for (const char c : id) {
-            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                               c == '.' || c == '_' || c == '-';
-            if (plain) {
-                list += c;
-            } else {
-                char escaped[4];
-                std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-                list += escaped;
-            }
-        }
-        list += '+';
+        list += percentEscape(id, "._-") + "+";
     }
     return list;
 }

@@ -3,34 +3,13 @@
 #include "tools/siteserver/SitePage.h"
 #include "tools/siteserver/SitePath.h"
 
-#include <cstdio>
-
 namespace siteserver {
 
-namespace {
-
-// A folder name as a path of an address: only letters, digits and "._-/" stay as they are.
-std::string pathEscape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '_' || c == '-' || c == '/';
-        if (plain) {
-            out += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            out += escaped;
-        }
-    }
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 std::string friendCard(const LibraryType& type, std::string_view below) {
     const std::string& name = fieldOf(type.row, "TYPENAME");
-    std::string card = "<div class=\"friend\"><img src=\"/GamePics/" + pathEscape(type.dirName()) +
+    std::string card = "<div class=\"friend\"><img src=\"/GamePics/" + percentEscape(type.dirName(), "._-/") +
                        "/GamePic.gif\" alt=\"\">" + htmlEscape(name);
     if (!below.empty()) {
         card += "<br>";

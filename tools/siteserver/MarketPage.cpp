@@ -4,7 +4,7 @@
 #include "tools/siteserver/FriendCards.h"
 #include "tools/siteserver/SitePage.h"
 
-#include <cstdio>
+#include "tools/siteserver/SitePath.h"
 
 namespace siteserver {
 
@@ -115,19 +115,7 @@ std::string accountLink(std::string_view pageAndQuery, const MarketAccount& acco
 }
 
 std::string queryEscape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            out += escaped;
-        }
-    }
-    return out;
+    return percentEscape(text, "-_.~");
 }
 
 std::string typeNameOf(const TypeLibrary& library, std::string_view typeId, std::string_view fallback) {

@@ -1,5 +1,7 @@
 #include "tools/siteserver/SitePath.h"
 
+#include <cstdio>
+
 #include "platform/Hex.h"
 
 namespace siteserver {
@@ -22,6 +24,22 @@ std::string oneSlashForm(std::string_view path) {
 }
 
 } // namespace
+
+std::string percentEscape(std::string_view text, std::string_view alsoPlain) {
+    std::string out;
+    for (const char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           alsoPlain.find(c) != std::string_view::npos;
+        if (plain) {
+            out += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            out += escaped;
+        }
+    }
+    return out;
+}
 
 std::string percentDecode(std::string_view text) {
     std::string out;

@@ -9,6 +9,8 @@ namespace siteserver {
 
 // "%XX" becomes the byte; anything else (a "+" included: it is a plain character in a path) stays.
 std::string percentDecode(std::string_view text);
+// ASCII letters, digits and the characters of alsoPlain stay; every other byte becomes "%XX".
+std::string percentEscape(std::string_view text, std::string_view alsoPlain);
 
 // Percent-decodes rawPath, turns '\' into '/', collapses runs of '/', and removes basePath (the
 // path of homeSiteUrl, e.g. "/dedu"; compared ignoring case, whole components only). The result

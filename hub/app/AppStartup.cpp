@@ -121,6 +121,14 @@ void AppStartup::runSteps() {
     m_display->createDirectDraw(DisplaySetup::levelAllowReboot);
     m_display->createPrimarySurface();
 
+    // Both starts have the scheduler: the hub asks it for pop-up texts, the agent alone also
+    // downloads and says the users' messages with it.
+    if (m_hooks.makeScheduler) {
+        m_scheduler = m_hooks.makeScheduler(m_agentOnly);
+        if (m_scheduler) {
+            m_scheduler->create();
+        }
+    }
     if (m_agentOnly) {
         AgentSayTextEv hello("Hello there , my friend", "");
         root.execEvent(hello);
@@ -190,6 +198,8 @@ void AppStartup::exitInstance() {
         m_hooks.destroyMainFrame();
     }
     m_root.reset();
+    // After the root: its targets may ask the scheduler until they go.
+    m_scheduler.reset();
     if (m_display) {
         m_display->releaseDirectDraw();
         m_display.reset();

@@ -7,6 +7,7 @@
 #include "core/runtime/GlobalControl.h"
 #include "core/runtime/Profiler.h"
 #include "hub/app/DisplaySetup.h"
+#include "hub/app/PopUpScheduler.h"
 #include "platform/SingleInstance.h"
 
 #include <functional>
@@ -42,6 +43,9 @@ public:
         std::function<bool(const std::string&)> startVerifiedProgram;
         // Makes the display set-up; the default is the GL one in the install folder.
         std::function<std::unique_ptr<DisplaySetup>(const std::string&)> makeDisplaySetup;
+        // Makes the pop-up message scheduler of the hub's start (false) or the agent's (true);
+        // none is made when empty.
+        std::function<std::unique_ptr<PopUpScheduler>(bool agentOnly)> makeScheduler;
         // Makers of the root's main components (the built-in ones where empty).
         GlobalControlComponents components;
     };
@@ -68,6 +72,8 @@ public:
     bool ready() const { return m_ready; }
     GlobalControl* root() const { return m_root.get(); }
     DisplaySetup* display() const { return m_display.get(); }
+    // Lives from start-up until shutdown, after the root has gone.
+    PopUpScheduler* scheduler() const { return m_scheduler.get(); }
 
     static bool isAgentOnlyStart(const std::vector<std::string>& args);
     // A flag parameter ("-x" or "/x") whose first letter is S or s clears the client flag.
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<GlobalControl> m_root;
     std::unique_ptr<Profiler> m_profiler;
     std::unique_ptr<DisplaySetup> m_display;
+    std::unique_ptr<PopUpScheduler> m_scheduler;
     bool m_agentOnly {false};
     bool m_clientFlag {true};
     bool m_mainFrameCreated {false};

@@ -45,8 +45,8 @@
 
 namespace {} // namespace
 
-CQuorvanaApp::CQuorvanaApp(GlobalControlComponents components)
-    : m_components(std::move(components)), m_idleTimer(this) {}
+CQuorvanaApp::CQuorvanaApp(GlobalControlComponents components, SchedulerMaker scheduler)
+    : m_components(std::move(components)), m_makeScheduler(std::move(scheduler)), m_idleTimer(this) {}
 
 CQuorvanaApp::~CQuorvanaApp() = default;
 
@@ -98,10 +98,13 @@ bool CQuorvanaApp::OnInit() {
         return platform::startProcess(path, {path}).has_value();
     };
     hooks.components.downloader = m_components.downloader;
+    hooks.makeScheduler = m_makeScheduler;
     hooks.components.guiEventTarget = [this](GlobalControl& root) {
-        return std::make_unique<GUIEventTarget>(&root, viewerContext(root), [this] {
+        auto target = std::make_unique<GUIEventTarget>(&root, viewerContext(root), [this] {
             return m_frame != nullptr ? m_frame->skinFileName() : std::string();
         });
+        target->setScheduler([this] { return m_startup ? m_startup->scheduler() : nullptr; });
+        return target;
     };
     hooks.destroyMainFrame = [this] {
         if (m_frame != nullptr) {

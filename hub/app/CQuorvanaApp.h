@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class CMainFrame;
@@ -31,8 +32,11 @@ public:
     static constexpr int commandExit = 32800;
     static constexpr int commandStartGame = 32802;
 
-    // components: the main components made outside the hub (the online services' downloader).
-    explicit CQuorvanaApp(GlobalControlComponents components = {});
+    using SchedulerMaker = std::function<std::unique_ptr<PopUpScheduler>(bool agentOnly)>;
+
+    // components: the main components made outside the hub (the online services' downloader);
+    // scheduler: the maker of the online services' pop-up message scheduler.
+    explicit CQuorvanaApp(GlobalControlComponents components = {}, SchedulerMaker scheduler = {});
     ~CQuorvanaApp() override;
 
     bool OnInit() override;
@@ -59,6 +63,7 @@ private:
     void bindCommands();
 
     GlobalControlComponents m_components;
+    SchedulerMaker m_makeScheduler;
     std::unique_ptr<AppStartup> m_startup;
     std::unique_ptr<IdleLoop> m_idle;
     wxTimer m_idleTimer;

@@ -3,6 +3,7 @@
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/app/DeviceGuidBytes.h"
 #include "hub/app/MainFrameButtons.h"
+#include "hub/app/PopUpScheduler.h"
 #include "hub/app/ReceivedPackage.h"
 #include "hub/app/SignUp.h"
 #include "hub/dialogs/AgentOptionsDialog.h"
@@ -24,6 +25,7 @@
 #include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
+#include "core/settings/UrlCoder.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
 #include "platform/FileSystem.h"
@@ -33,6 +35,7 @@
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -79,6 +82,10 @@ GUIEventTarget::~GUIEventTarget() {
     if (HtmlDialog* banner = m_banner.get()) {
         banner->Destroy();
     }
+}
+
+PopUpScheduler* GUIEventTarget::scheduler() const {
+    return m_scheduler ? m_scheduler() : nullptr;
 }
 
 GlobalControl* GUIEventTarget::root() const {
@@ -286,8 +293,32 @@ void GUIEventTarget::onAddWUBEv(AddWUBEv& event) {
     if (event.dedu) {
         m_addedId = event.dedu->getField(db::DEDU::ID);
     }
-    // The pop-up row (its TALKTEXT decoded for the language) goes to the pop-up message
-    // scheduler of the online services, which does not exist yet.
+    PopUpScheduler* messages = scheduler();
+    const GlobalControl* control = root();
+    if (!event.popData || messages == nullptr || control == nullptr) {
+        return;
+    }
+    const DbTable& added = *event.popData;
+    // A package without a pop-up text brings an empty row: nothing to keep.
+    if (added.getField(db::POPDATA::SUBJECT).empty()) {
+        return;
+    }
+    const std::string text = UrlCoder(control->language()).decode(added.getField(db::POPDATA::TALKTEXT));
+    // The message table lives in the installation folder; a fresh installation has none yet, and
+    // an empty file takes its header from the schema with the first row.
+    const std::string folder = control->installPath();
+    const std::string path = platform::fs::resolvePath(platform::fs::joinPath(folder, popDataTable, '/'));
+    if (!platform::fs::resolveExistingPath(path)) {
+        std::ofstream(path, std::ios::binary | std::ios::app).flush();
+    }
+    DbTable table(popDataTable, folder);
+    table.setField(db::POPDATA::TALKTEXT, text);
+    table.setField(db::POPDATA::FREQUENCY, "POP");
+    table.setField(db::POPDATA::PWHERE, added.getField(db::POPDATA::PWHERE));
+    table.setField(db::POPDATA::SUBJECT, added.getField(db::POPDATA::SUBJECT));
+    if (messages->addPopRow(table)) {
+        table.addRecord();
+    }
 }
 
 void GUIEventTarget::onCheckSeriesCompleteEv(CheckSeriesCompleteEv& event) {
@@ -448,8 +479,10 @@ void GUIEventTarget::onOpenAgentEv(OpenAgentEv& event) {
             return;
         }
     }
-    // Otherwise the pop-up text comes from the pop-up message scheduler of the online services,
-    // which does not exist yet: the event's text stays empty.
+    // Otherwise the pop-up text of the character's type, from the pop-up message scheduler.
+    if (const PopUpScheduler* messages = scheduler()) {
+        event.popText = messages->getPopText(wub->getTypeId(), event.rightToLeft);
+    }
 }
 
 void GUIEventTarget::onLoadModuleEv(const std::string& moduleName) {

@@ -30,6 +30,7 @@ class LoadGameEv;
 class OfferWubEv;
 class OpenAgentEv;
 class OpenWubEv;
+class PopUpScheduler;
 class RemoteExchangeDeduEv;
 class RemoveWubfromTreeEv;
 class Wub;
@@ -41,6 +42,8 @@ public:
     static constexpr const char* remoteOfferedText = "Remote Offered: ";
     static constexpr const char* starterHelpPage = "StarterPackHelp.html";
     static constexpr const char* mpStarterHelpPage = "QV_Site\\MpStarterHelp.htm";
+    // The users' message table that an added character's pop-up text is appended to.
+    static constexpr const char* popDataTable = "new_PopData";
 
     GUIEventTarget(EventTarget* parent, ViewerContext viewers, std::function<std::string()> skinFile);
     ~GUIEventTarget() override;
@@ -70,6 +73,9 @@ public:
     void setReadiness(std::function<bool()> ready) { m_ready = std::move(ready); }
     // The display set-up a game takes over (the application's by default; none in tests).
     void setDisplay(std::function<DisplaySetup*()> display) { m_display = std::move(display); }
+    // The pop-up message scheduler, asked each time: the application owns it, and there is none
+    // before start-up made it or after shutdown deleted it.
+    void setScheduler(std::function<PopUpScheduler*()> scheduler) { m_scheduler = std::move(scheduler); }
 
     void onErrorEv(const ErrorEv& event);
     void onAddWUBEv(AddWUBEv& event);
@@ -85,6 +91,7 @@ private:
     std::string profileString(const std::string& key, const std::string& defaultValue) const;
     int profileInt(const std::string& key, int defaultValue) const;
     std::string text(const std::string& id) const;
+    PopUpScheduler* scheduler() const;
     bool hebrew() const;
     // HomeSiteURL + "//", or on a CD installation the local site folder with a backslash.
     std::string helpBase() const;
@@ -126,4 +133,5 @@ private:
     std::function<int(wxDialog&)> m_runModal;
     std::function<bool()> m_ready;
     std::function<DisplaySetup*()> m_display;
+    std::function<PopUpScheduler*()> m_scheduler;
 };

@@ -3,6 +3,7 @@
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
 #include "online/download/Downloader.h"
+#include "online/messages/AgentScheduler.h"
 #include "online/modules/exchange/Exchange.h"
 #include "online/modules/factory/Factory.h"
 #include "online/modules/site/Site.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     GlobalControlComponents components;
     components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
     // The toolkit owns and deletes the application object.
-    wxApp::SetInstance(new CQuorvanaApp(std::move(components)));
+    wxApp::SetInstance(new CQuorvanaApp(std::move(components), [](bool agentOnly) {
+        return std::unique_ptr<PopUpScheduler>(AgentScheduler::makeForStart(agentOnly));
+    }));
     return wxEntry(argc, argv);
 }

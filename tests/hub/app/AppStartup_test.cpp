@@ -233,3 +233,50 @@ TEST_F(AppStartupTest, OlderCollectionThatCannotBeMovedIsShownOnceAndTheHubStill
     EXPECT_EQ(boxes.asked().size(), 2u);
     agent.exitInstance();
 }
+
+namespace {
+
+// Notes how start-up made, started and ended it.
+class NotingScheduler : public PopUpScheduler {
+public:
+    explicit NotingScheduler(std::vector<std::string>& notes) : m_notes(notes) {}
+    ~NotingScheduler() override {
+        m_notes.push_back(GlobalControl::current() == nullptr ? "deleted after the root"
+                                                              : "deleted before the root");
+    }
+    void create() override {
+        m_notes.push_back(GlobalControl::current() != nullptr ? "created with the root"
+                                                              : "created without root");
+    }
+    std::string getPopText(const std::string&, bool&) const override { return {}; }
+    bool addPopRow(const DbTable&) override { return true; }
+    int onAreYouMe(int) const override { return 0; }
+
+private:
+    std::vector<std::string>& m_notes;
+};
+
+} // namespace
+
+TEST_F(AppStartupTest, BothStartsMakeTheSchedulerOfTheirKindAndEndItAfterTheRoot) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* kind;
+    };
+    const Case cases[] = {{{}, "hub"}, {{"/3rIdazu"}, "agent"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> notes;
+        AppStartup::Hooks h = hooks();
+        h.makeScheduler = [&notes](bool agentOnly) {
+            notes.push_back(agentOnly ? "agent" : "hub");
+            return std::make_unique<NotingScheduler>(notes);
+        };
+        AppStartup app(h, instances.path().string());
+        ASSERT_TRUE(app.initInstance(c.args).run) << c.kind;
+        EXPECT_NE(app.scheduler(), nullptr);
+        app.exitInstance();
+        EXPECT_EQ(app.scheduler(), nullptr);
+        EXPECT_EQ(notes,
+                  (std::vector<std::string> {c.kind, "created with the root", "deleted after the root"}));
+    }
+}

@@ -62,11 +62,6 @@ int cutNumber(std::string& rest, char separator) {
     return leadingNumber(part);
 }
 
-bool isFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 } // namespace
 
 AgentScheduler::AgentScheduler(std::string popDataPath, Environment environment)

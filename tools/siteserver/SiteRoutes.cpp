@@ -29,7 +29,8 @@ SiteHandler dataFolderFiles(std::string folder) {
 
 SiteResponse usersMessages(const SiteRequest& request, SiteContext& context) {
     // "<category>/POPDATA": every such request is answered, an unknown category with the header.
-    return SiteResponse::binary(context.messages.table(request.rest.substr(0, request.rest.find('/'))));
+    return SiteResponse::binary(
+        context.messages.table(request.rest.substr(0, request.rest.find('/')), context.clock.now()));
 }
 
 } // namespace

@@ -39,8 +39,8 @@ struct SiteServerOptions {
     // A state file of the same form to start from when the state file does not exist yet (the
     // demo's account with characters waiting); empty for a fresh state.
     std::filesystem::path seed;
-    // A file holding today's date ("yyyy-mm-dd"), read at each request; empty for the local
-    // calendar. Tests cross midnight by rewriting it.
+    // A file holding today's date ("yyyy-mm-dd") or the moment ("yyyy-mm-dd hh:mm:ss"), read at
+    // each request; empty for the local clock. Tests cross midnight by rewriting it.
     std::filesystem::path clockFile;
 };
 

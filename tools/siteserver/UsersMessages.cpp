@@ -1,5 +1,6 @@
 #include "tools/siteserver/UsersMessages.h"
 
+#include "tools/siteserver/MessageTemplate.h"
 #include "tools/siteserver/SitePath.h"
 
 #include "platform/WholeFile.h"
@@ -36,6 +37,43 @@ std::vector<std::string> recordsOf(const std::string& text) {
     return records;
 }
 
+// The record with its PTIME and PDATE templates filled. Values hold no ",", so the record splits
+// at every comma; a record of another shape is left as it stands.
+std::string filledRecord(const std::string& record, std::chrono::local_seconds now) {
+    constexpr std::size_t timeColumn = 3;
+    constexpr std::size_t dateColumn = 4;
+    constexpr std::size_t columns = 7;
+    if (record.find('{') == std::string::npos) {
+        return record;
+    }
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    for (std::size_t comma = record.find(','); comma != std::string::npos; comma = record.find(',', start)) {
+        values.push_back(record.substr(start, comma - start));
+        start = comma + 1;
+    }
+    values.push_back(record.substr(start));
+    if (values.size() != columns) {
+        return record;
+    }
+    for (const auto& [column, field] :
+         {std::pair(timeColumn, MessageTimeField::time), std::pair(dateColumn, MessageTimeField::date)}) {
+        std::string_view value = values[column];
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (const auto filled = fillMessageTemplate(value, field, now)) {
+            values[column] = '"' + *filled + '"';
+        }
+    }
+    std::string text = values.front();
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        text += ',';
+        text += values[i];
+    }
+    return text;
+}
+
 } // namespace
 
 UsersMessages::UsersMessages(const DataFolder& data) {
@@ -56,12 +94,12 @@ void UsersMessages::setRecords(std::string_view category, std::vector<std::strin
     m_records[lowerAscii(category)] = std::move(records);
 }
 
-std::string UsersMessages::table(std::string_view category) const {
+std::string UsersMessages::table(std::string_view category, std::chrono::local_seconds now) const {
     std::string text(header);
     text += "\r\n";
     if (const auto it = m_records.find(lowerAscii(category)); it != m_records.end()) {
         for (const std::string& record : it->second) {
-            text += record;
+            text += filledRecord(record, now);
             text += "\r\n";
         }
     }

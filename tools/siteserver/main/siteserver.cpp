@@ -2,7 +2,7 @@
 // site server on 127.0.0.1. Its first line on standard output is "listening on http://127.0.0.1:<port>"; it
 // logs requests to "siteserver.log" in the working folder and ends on SIGTERM or SIGINT, state written. A
 // seed (a state file of the same form) is the first state when the state file does not exist yet. A clock
-// file holds the date ("yyyy-mm-dd") the server takes for today.
+// file holds the date ("yyyy-mm-dd") or the moment ("yyyy-mm-dd hh:mm:ss") the server takes for now.
 
 #include "tools/siteserver/SiteServer.h"
 

@@ -30,7 +30,7 @@ public:
     SiteServerRunning()
         : m_work((std::filesystem::temp_directory_path() / "dedu-bench-").string()),
           m_server(siteserver::SiteServerOptions {
-              DEDU_SITE_DIR, m_work.path() + "/state.json", m_work.path() + "/siteserver.log", {}}) {
+              DEDU_SITE_DIR, m_work.path() + "/state.json", m_work.path() + "/siteserver.log", {}, {}, {}}) {
         m_port = m_server.bind(0);
         if (m_port < 0) {
             std::abort();

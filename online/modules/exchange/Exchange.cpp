@@ -2,14 +2,12 @@
 
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
-#include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/events/HubEvents.h"
 #include "core/events/OnlineEvents.h"
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
-#include "core/settings/UrlCoder.h"
 #include "core/tables/TableNames.h"
 #include "core/web/ScriptQuote.h"
 #include "hub/frame/CMainFrame.h"
@@ -18,7 +16,6 @@
 #include "online/modules/exchange/ExchangeWnd.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 
@@ -33,7 +30,7 @@ bool isLocation(const Wub& wub, const char* code) {
 } // namespace
 
 Exchange::Exchange(const ModuleContext& context, HtmlCtrl::PageWindowFactory pages)
-    : Activity(context), m_pages(std::move(pages)) {
+    : Activity(context), m_profile(context.root), m_pages(std::move(pages)) {
     m_moduleName = name;
     m_moduleType = exchange;
 }
@@ -47,26 +44,12 @@ void Exchange::registerIn(ModuleRegistry& registry) {
     registry.add(name, [](const ModuleContext& context) { return std::make_unique<Exchange>(context); });
 }
 
-std::string Exchange::profileValue(const std::string& key) const {
-    return m_context.root != nullptr ? m_context.root->getProfileString(platform::Profile::installUS, key, "")
-                                     : std::string();
-}
-
-std::string Exchange::encoded(const std::string& text) const {
-    return UrlCoder(m_context.root != nullptr ? m_context.root->language() : std::string()).encode(text);
-}
-
 std::string Exchange::pagePrefix() const {
     return m_context.root != nullptr && m_context.root->isHebrew() ? "h_" : "";
 }
 
 bool Exchange::cdInstallation() const {
     return m_context.root != nullptr && m_context.root->cdInstallation();
-}
-
-int Exchange::collectionSizeLessOne() const {
-    const Wubker* wubker = m_context.root != nullptr ? m_context.root->wubker() : nullptr;
-    return std::max(0, (wubker != nullptr ? wubker->allocatedCount() : 0) - 1);
 }
 
 void Exchange::showButton(const std::string& buttonName, bool show) const {
@@ -139,7 +122,7 @@ void Exchange::onPick(Wub& wub) {
 
 std::string Exchange::replyWubCall(const Wub& wub) const {
     const std::string postId =
-        encoded(GlobalControl::formatWubIdForPost(wub.getId(), profileValue("User_id")));
+        m_profile.encoded(GlobalControl::formatWubIdForPost(wub.getId(), m_profile.value("User_id")));
     std::string call = "setReplyWub(" + jsQuote(postId) + ",";
     const auto* type = dynamic_cast<const WubType*>(wub.type());
     if (cdInstallation()) {
@@ -153,7 +136,7 @@ std::string Exchange::replyWubCall(const Wub& wub) const {
 }
 
 bool Exchange::ensureAccount() {
-    if (!profileValue("User_id").empty()) {
+    if (!m_profile.value("User_id").empty()) {
         return true;
     }
     RegisterAtSiteEv signUp;
@@ -171,18 +154,17 @@ bool Exchange::postOffer() {
     if (wub == nullptr || !m_pageWindow) {
         return true;
     }
-    const std::string userId = profileValue("User_id");
-    const std::string password = profileValue(platform::Profile::passwordKey);
-    const std::string home = profileValue("homeSiteUrl");
+    const auto [userId, password] = m_profile.account();
+    const std::string home = m_profile.value("homeSiteUrl");
     std::string url;
     if (cdInstallation()) {
-        url = home + "//" + pagePrefix() + "postCD.asp?InReplyTo=0&u_id=" + encoded(userId) +
-              "&n_id=" + encoded(GlobalControl::formatWubIdForPost(wub->getId(), userId)) +
-              "&typeId=" + wub->getTypeId() + "&nn=" + std::to_string(collectionSizeLessOne()) +
-              "&GameVer=1" + "&u_pass=" + encoded(password);
+        url = home + "//" + pagePrefix() + "postCD.asp?InReplyTo=0&u_id=" + m_profile.encoded(userId) +
+              "&n_id=" + m_profile.encoded(GlobalControl::formatWubIdForPost(wub->getId(), userId)) +
+              "&typeId=" + wub->getTypeId() + "&nn=" + std::to_string(m_pageWindow->collectionSizeLessOne()) +
+              "&GameVer=1" + "&u_pass=" + m_profile.encoded(password);
     } else {
         url = home + "//post.asp?InReplyTo=0&u_id=" + userId + "&n_id=" + wub->getId() +
-              "&u_pass=" + encoded(password);
+              "&u_pass=" + m_profile.encoded(password);
     }
     m_pageWindow->navigate(url, true);
     return true;
@@ -194,9 +176,10 @@ void Exchange::onButton(const std::string& buttonName) {
             return;
         }
         const std::string page = cdInstallation() ? "exchangeWubCD.asp" : "exchangeWub.asp";
-        const std::string url = profileValue("homeSiteUrl") + "//" + pagePrefix() + page + "?status=market&" +
-                                m_dealState + "&u_id=" + encoded(profileValue("User_id")) +
-                                "&u_pass=" + encoded(profileValue(platform::Profile::passwordKey));
+        const ModuleProfile::Account user = m_profile.account();
+        const std::string url = m_profile.value("homeSiteUrl") + "//" + pagePrefix() + page +
+                                "?status=market&" + m_dealState + "&u_id=" + m_profile.encoded(user.userId) +
+                                "&u_pass=" + m_profile.encoded(user.password);
         m_pageWindow->navigate(url, true);
         showButton(dealDoneButton, false);
     } else if (buttonName == offerButton) {
@@ -230,12 +213,13 @@ void Exchange::createClient(const std::string& layoutPrefix, const IniFile& sett
     if (!m_pageWindow) {
         return;
     }
+    const ModuleProfile::Account user = m_profile.account();
     const std::string page = settings.readString("MAIN_PAGE", "Page", "") +
-                             "?u_id=" + encoded(profileValue("User_id")) +
-                             "&u_pass=" + encoded(profileValue(platform::Profile::passwordKey));
+                             "?u_id=" + m_profile.encoded(user.userId) +
+                             "&u_pass=" + m_profile.encoded(user.password);
     try {
-        m_startUrl = mp::startAddress(page, profileValue("QuorvanaPath")) +
-                     "&nn=" + std::to_string(collectionSizeLessOne()) + "&GameVer=1";
+        m_startUrl = mp::startAddress(page, m_profile.value("QuorvanaPath")) +
+                     "&nn=" + std::to_string(m_pageWindow->collectionSizeLessOne()) + "&GameVer=1";
     } catch (const mp::PageOutsideInstallation& error) {
         logError(std::string("Exchange: ") + error.what() + " (" + settings.getFileName() + ")");
         platform::messageBox(error.what(), "Exchange", platform::MessageBoxButtons::Ok,

@@ -6,6 +6,7 @@
 #include "hub/app/TreePick.h"
 #include "hub/dialogs/HtmlCtrl.h"
 #include "hub/modules/Activity.h"
+#include "online/modules/ModuleProfile.h"
 
 #include <functional>
 #include <memory>
@@ -59,12 +60,10 @@ private:
     // Asks for a sign-up when there is no account yet; false when there still is none.
     bool ensureAccount();
     bool cdInstallation() const;
-    std::string profileValue(const std::string& key) const;
-    std::string encoded(const std::string& text) const;
     // "h_" for a Hebrew user, else empty.
     std::string pagePrefix() const;
-    int collectionSizeLessOne() const;
 
+    ModuleProfile m_profile;
     std::unique_ptr<ExchangeWnd> m_pageWindow;
     std::string m_dealState {"NONE"};
     std::string m_startUrl;

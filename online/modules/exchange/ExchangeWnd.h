@@ -49,6 +49,10 @@ public:
     // Any posting page: a new offer or an answer to one.
     bool onPostingPage() const { return m_onPostPage || m_onReplyPage; }
 
+    // The characters of the collection less one, never below 0: what the market's addresses call
+    // "nn".
+    int collectionSizeLessOne() const;
+
     platform::web::PageWindow* page() const { return m_page.page(); }
     std::shared_ptr<HtmlPageEventHost> currentHost() const;
 
@@ -60,7 +64,6 @@ private:
     void renameLocalRow(const std::string& localId, const std::string& postedId);
     void askForSignUpThenOpen(const std::string& url);
     void send(Event& event);
-    int collectionSizeLessOne() const;
 
     GlobalControl* m_root;
     ModuleProfile m_profile;

@@ -1,6 +1,7 @@
 #include "tools/content/DemoDownloadSkin.h"
 
 #include "tools/content/BmpFile.h"
+#include "tools/content/DialogPanel.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
 
@@ -75,16 +76,7 @@ bool DemoDownloadSkin::insidePanel(int x, int y) {
 Image DemoDownloadSkin::background(const std::string& fontPath) {
     Image picture(width, height);
     SkinPainter painter(picture, fontPath);
-    // The outline colour first, everywhere: the panel's hard edge then never blends with the key.
-    painter.fill(SkinPainter::solid(plum));
-    const Box frame {panelBox.x + rim, panelBox.y + rim, panelBox.w - 2 * rim, panelBox.h - 2 * rim};
-    painter.roundRect(frame, panelRadius - rim,
-                      SkinPainter::vertical(coral, berry, frame.y, frame.y + frame.h));
-    // The gloss of the title band and rainbow beads along the bottom edge.
-    painter.roundRect(Box {frame.x + 16, frame.y + 3, frame.w - 32, 18}, 9, SkinPainter::solid(white), 0.16);
-    for (int i = 0; i < 15; ++i) {
-        painter.circle(width / 2.0 + (i - 7) * 19.0, frame.y + frame.h - 3.5, 2.2, rainbow[i % 6]);
-    }
+    const Box frame = dialog_panel::paintFrame(painter, panelBox, panelRadius, rim, width / 2.0, 15);
 
     int titleSize = 18;
     while (titleSize > 10 && painter.textWidth(title, titleSize) > titleRight - titleLeft) {
@@ -94,9 +86,7 @@ Image DemoDownloadSkin::background(const std::string& fontPath) {
     painter.outlinedText(title, titleSize, (titleLeft + titleRight) / 2, titleY, white, plum, 1.8);
     seat(painter, minimizeButton);
 
-    painter.roundRect(innerBox, innerRadius,
-                      SkinPainter::vertical(grape, night, innerBox.y, innerBox.y + innerBox.h));
-    painter.roundRectOutline(innerBox, innerRadius, 2.5, cream, 0.9);
+    dialog_panel::paintInner(painter, innerBox, innerRadius);
     // A few faint stars in the inner panel's margins.
     const double stars[][3] = {
         {19, 246, 1.3}, {246, 244, 1.2}, {341, 244, 1.3}, {246, 284, 1.2}, {30, 283, 1.1}};
@@ -104,15 +94,7 @@ Image DemoDownloadSkin::background(const std::string& fontPath) {
         painter.circle(star[0], star[1], star[2], sunny, 0.6);
     }
 
-    // The page's frame: a cream mat round a plum line, the page's own colour inside it (the page
-    // hides a two-pixel border of itself, which then shows this colour).
-    const Box page = embeddedWeb.box();
-    const Box mat = embeddedWeb.box(5);
-    painter.roundRect(mat, 10, SkinPainter::solid(cream));
-    painter.roundRectOutline(mat, 10, 1.5, plum, 0.7);
-    painter.roundRect(Box {page.x - 1, page.y - 1, page.w + 2, page.h + 2}, 3, SkinPainter::solid(plum),
-                      0.35);
-    painter.roundRect(page, 2, SkinPainter::solid(cream));
+    dialog_panel::paintPageMat(painter, embeddedWeb);
 
     // The progress bar's groove: dark, with a light lip, a little larger than the bar.
     const Box groove = progressCtrl.box(grooveMargin);

@@ -1,6 +1,7 @@
 #include "tools/content/DemoRegistrationSkin.h"
 
 #include "tools/content/BmpFile.h"
+#include "tools/content/DialogPanel.h"
 #include "tools/content/SkinPainter.h"
 #include "tools/content/ToyBoxColours.h"
 
@@ -55,16 +56,7 @@ bool DemoRegistrationSkin::insidePanel(int x, int y) {
 Image DemoRegistrationSkin::background(const std::string& fontPath) {
     Image picture(width, height);
     SkinPainter painter(picture, fontPath);
-    // The outline colour first, everywhere: the panel's hard edge then never blends with the key.
-    painter.fill(SkinPainter::solid(plum));
-    const Box frame {panelBox.x + rim, panelBox.y + rim, panelBox.w - 2 * rim, panelBox.h - 2 * rim};
-    painter.roundRect(frame, panelRadius - rim,
-                      SkinPainter::vertical(coral, berry, frame.y, frame.y + frame.h));
-    // The gloss of the title band and rainbow beads along the bottom edge.
-    painter.roundRect(Box {frame.x + 16, frame.y + 3, frame.w - 32, 18}, 9, SkinPainter::solid(white), 0.16);
-    for (int i = 0; i < 23; ++i) {
-        painter.circle(width / 2.0 + (i - 11) * 19.0, frame.y + frame.h - 3.5, 2.2, rainbow[i % 6]);
-    }
+    const Box frame = dialog_panel::paintFrame(painter, panelBox, panelRadius, rim, width / 2.0, 23);
 
     // Three friends at the left of the title, the middle one a little higher.
     const double bandY = (frame.y + innerBox.y) / 2 + 1;
@@ -82,19 +74,9 @@ Image DemoRegistrationSkin::background(const std::string& fontPath) {
     painter.roundRect(hollow, hollow.h / 2, SkinPainter::solid(plum), 0.45);
     painter.roundRectOutline(hollow, hollow.h / 2, 1.5, white, 0.18);
 
-    painter.roundRect(innerBox, innerRadius,
-                      SkinPainter::vertical(grape, night, innerBox.y, innerBox.y + innerBox.h));
-    painter.roundRectOutline(innerBox, innerRadius, 2.5, cream, 0.9);
+    dialog_panel::paintInner(painter, innerBox, innerRadius);
 
-    // The page's frame: a cream mat round a plum line, the page's own colour inside it (the page
-    // hides a two-pixel border of itself, which then shows this colour).
-    const Box page = embeddedWeb.box();
-    const Box mat = embeddedWeb.box(5);
-    painter.roundRect(mat, 10, SkinPainter::solid(cream));
-    painter.roundRectOutline(mat, 10, 1.5, plum, 0.7);
-    painter.roundRect(Box {page.x - 1, page.y - 1, page.w + 2, page.h + 2}, 3, SkinPainter::solid(plum),
-                      0.35);
-    painter.roundRect(page, 2, SkinPainter::solid(cream));
+    dialog_panel::paintPageMat(painter, embeddedWeb);
 
     SkinPainter::keyOutside(picture, insidePanel);
     return picture;

@@ -1,0 +1,28 @@
+#pragma once
+// What the arena core asks of the particle manager: effects started at a position, following an
+// entity or none, and stopped with the entity they follow. One exists while a game runs.
+
+#include "core/math/Vec3d.h"
+
+class Entity;
+
+class ParticleEffects {
+public:
+    ParticleEffects() = default;
+    ParticleEffects(const ParticleEffects&) = delete;
+    ParticleEffects& operator=(const ParticleEffects&) = delete;
+    virtual ~ParticleEffects() = default;
+
+    // The system's slot, or -1 when none is free.
+    virtual int spawn(int effect, const Vec3d& position, Entity* follow) = 0;
+    virtual int spawnUnattached(int effect, const Vec3d& position) {
+        return spawn(effect, position, nullptr);
+    }
+    virtual void stopSystemsOf(const Entity& entity) = 0;
+    virtual void update() {}
+    virtual void releaseTextures() {}
+
+    // The one of the running game, or nullptr; set by the game that makes it.
+    static ParticleEffects* current();
+    static void setCurrent(ParticleEffects* effects);
+};

@@ -1,0 +1,16 @@
+#pragma once
+// What the arena core asks of the game's weapon manager: the weapon id of a "WPN_" name.
+
+#include "core/events/EventTarget.h"
+
+#include <string>
+
+class WeaponCatalogue : public EventTarget {
+public:
+    static constexpr int defaultMissile = 8;
+
+    WeaponCatalogue(EventTarget* parent, std::string name) : EventTarget(parent, std::move(name)) {}
+
+    // The id of a weapon name; defaultMissile when the name is not in the table.
+    virtual int findWeaponId(const std::string& weaponName) const = 0;
+};

@@ -551,6 +551,19 @@ void GraphicObject::startAnimation(float time) {
     }
 }
 
+void GraphicObject::setAnimationPlaying(bool playing) {
+    if (m_animated) {
+        m_playing = playing;
+    }
+}
+
+void GraphicObject::rewindAnimation() {
+    // A flip-book has no time of its own: it turns with the steps.
+    if (m_animationSet) {
+        m_animationSet->setTime(0);
+    }
+}
+
 void GraphicObject::stopAnimation() {
     if (m_animated && m_animationSet) {
         m_animationSet->setTime(0);

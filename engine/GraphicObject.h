@@ -67,6 +67,10 @@ public:
     bool advanceAnimation(float step);
     void startAnimation(float time);
     void stopAnimation();
+    // Playing on or off, keeping the animation time (pause and resume of an arena entity).
+    void setAnimationPlaying(bool playing);
+    // Back to the animation's start without changing whether it plays.
+    void rewindAnimation();
 
     SceneFrame* root() const { return m_root.get(); }
     AnimationSet* animationSet() const { return m_animationSet.get(); }

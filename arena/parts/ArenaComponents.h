@@ -35,6 +35,8 @@ struct MotionRequest {
     Vec3d position;
     Vec3d direction;
     double speed {0};
+    // Ammunition: the box of its hit test; bonus: half the bubble's height.
+    Vec3d box;
     double halfHeight {0};
     Entity* shooter {nullptr};
 };

@@ -77,6 +77,9 @@ public:
     // Only the row kept in memory; the DEDU table is not written.
     void setLocation(const std::string& location);
     std::string getTypeId() const;
+    // The name of the arena entity that carries this character in a running game (its pod).
+    const std::string& gameEntityName() const { return m_gameEntityName; }
+    void setGameEntityName(std::string name) { m_gameEntityName = std::move(name); }
     // Defined in Series.cpp, so that Wub does not depend on Series.
     std::string getSeriesId() const;
     // The type's DIRNAME.
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<GamePicture> m_gamePicture;
     std::string m_gamePicturePath;
     bool m_hasGamePicture {false};
+    std::string m_gameEntityName;
     std::unique_ptr<platform::audio::MediaPlayer> m_sound;
     DbTable m_row;
     Series* m_series {nullptr};

@@ -79,6 +79,7 @@ void EventTarget::runHandler(Event& event) {
 
 void EventTarget::eraseChild(const EventTarget* child) {
     std::erase(m_children, child);
+    ++m_childRemovals;
 }
 
 void EventTarget::eraseHolder(const EventTarget* holder) {
@@ -107,20 +108,30 @@ bool EventTarget::deliverToChildren(Event& event, std::int32_t budget) {
     const DeliveryTrace start {event.getName(), theClock().time(), notEnded};
     // A handler below may destroy this target (a module closing its own parent window, say).
     const std::weak_ptr<char> alive = m_alive;
-    // By position, re-reading the size: handlers may add or remove children meanwhile.
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        EventTarget* child = m_children[i];
+    // Handlers add and remove children meanwhile (weapons add entities, removals delete them):
+    // the children of the delivery's start get it, except those gone by their turn.
+    const std::vector<EventTarget*> snapshot = m_children;
+    const std::uint64_t removalsAtStart = m_childRemovals;
+    for (EventTarget* child : snapshot) {
+        if (m_childRemovals != removalsAtStart && !hasChild(child)) {
+            continue;
+        }
         child->m_lastEvent = start;
+        const std::uint64_t removalsBefore = m_childRemovals;
         child->execEvent(event);
         if (alive.expired()) [[unlikely]] {
             return false;
         }
         // A child removed during its own delivery gets nothing more, not even the end mark.
-        if (i < m_children.size() && m_children[i] == child) [[likely]] {
+        if (m_childRemovals == removalsBefore || hasChild(child)) [[likely]] {
             child->traceEventEnd();
         }
     }
     return true;
+}
+
+bool EventTarget::hasChild(const EventTarget* child) const {
+    return std::find(m_children.begin(), m_children.end(), child) != m_children.end();
 }
 
 int EventTarget::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {
@@ -189,11 +200,16 @@ bool EventTarget::tick() {
     if (!timerPass()) {
         return true; // this target was deleted by one of its own timed events
     }
-    // Children added during the tick are ticked from the next tick on.
+    // Children added during the tick are ticked from the next tick on; those removed before
+    // their turn are not ticked.
     const std::weak_ptr<char> alive = m_alive;
-    const std::size_t count = m_children.size();
-    for (std::size_t i = 0; i < count && i < m_children.size(); ++i) {
-        m_children[i]->tick();
+    const std::vector<EventTarget*> snapshot = m_children;
+    const std::uint64_t removalsAtStart = m_childRemovals;
+    for (EventTarget* child : snapshot) {
+        if (m_childRemovals != removalsAtStart && !hasChild(child)) {
+            continue;
+        }
+        child->tick();
         if (alive.expired()) [[unlikely]] {
             break;
         }
@@ -214,6 +230,7 @@ void EventTarget::removeEventTarget(EventTarget* child) {
         return;
     }
     m_children.erase(it);
+    ++m_childRemovals;
     if (child != nullptr) {
         const auto holder = std::find(child->m_holders.begin(), child->m_holders.end(), this);
         if (holder != child->m_holders.end()) {

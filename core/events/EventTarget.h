@@ -108,6 +108,7 @@ private:
     void addHandler(const HandlerRecord& handler);
     void runHandler(Event& event);
     void eraseChild(const EventTarget* child);
+    bool hasChild(const EventTarget* child) const;
     void eraseHolder(const EventTarget* holder);
 
     struct TimerRecord {
@@ -135,6 +136,9 @@ private:
     };
 
     std::vector<EventTarget*> m_children;
+    // Counts removals from m_children, so a walk over a snapshot checks membership only after
+    // one happened.
+    std::uint64_t m_childRemovals {0};
     // Few per target, so a plain list searched in order.
     std::vector<HandlerRecord> m_handlers;
     // The targets whose children lists hold this one, once per entry there.

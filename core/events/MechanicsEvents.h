@@ -237,6 +237,8 @@ public:
         : entity(anEntity), percent(aPercent), restore(aRestore) {}
 
     Entity* entity {nullptr};
+    // The entity's name: a delayed event finds its entity by it, and skips one that is gone.
+    std::string name;
     std::int32_t percent {0};
     bool restore {false};
 };

@@ -1,0 +1,80 @@
+#include "arena/parts/ArenaComponents.h"
+
+#include "arena/game/VGGame.h"
+#include "arena/standin/RecordingStandIn.h"
+#include "arena/standin/StandInBonusManager.h"
+#include "arena/standin/StandInCockpitViewer.h"
+#include "arena/standin/StandInEnemyManager.h"
+#include "arena/standin/StandInGraphicHolder.h"
+#include "arena/standin/StandInMGraphic.h"
+#include "arena/standin/StandInMMotion.h"
+#include "arena/standin/StandInMNavigator.h"
+#include "arena/standin/StandInMWeapon.h"
+#include "arena/standin/StandInParticleManager.h"
+#include "arena/standin/StandInWeaponManager.h"
+#include "arena/world/Entity.h"
+
+ArenaComponents ArenaComponents::withStandIns() const {
+    ArenaComponents table = *this;
+    if (!table.motion) {
+        table.motion = [](const MotionRequest& request) -> std::unique_ptr<EntityMotion> {
+            auto motion = std::make_unique<StandInMMotion>(*request.entity, *request.motionType);
+            motion->setStatic(request.kind == MotionRequest::Kind::Obstacle);
+            return motion;
+        };
+    }
+    if (!table.graphic) {
+        table.graphic = [](const GraphicRequest& request) {
+            return std::make_unique<StandInMGraphic>(request);
+        };
+    }
+    if (!table.graphicHolder) {
+        table.graphicHolder = [](const GraphicTypeInfo& info, const std::string& gameFolder) {
+            return std::make_unique<StandInGraphicHolder>(info, gameFolder);
+        };
+    }
+    if (!table.weapon) {
+        table.weapon = [](EventTarget* parent, Entity& entity, int weaponId) {
+            return std::make_unique<StandInMWeapon>(parent, entity, weaponId);
+        };
+    }
+    if (!table.brain) {
+        table.brain = [](Entity& entity, const std::string&, double) {
+            return std::make_unique<RecordingStandIn>(&entity, "MLogic");
+        };
+    }
+    if (!table.navigator) {
+        table.navigator = [](Entity& entity) { return std::make_unique<StandInMNavigator>(&entity); };
+    }
+    if (!table.hitChecker) {
+        table.hitChecker = [](const HitCheckerRequest& request) {
+            return std::make_unique<RecordingStandIn>(request.entity, "MCollision");
+        };
+    }
+    if (!table.enemyManager) {
+        table.enemyManager = [](SpaceManager&) { return std::make_unique<StandInEnemyManager>(); };
+    }
+    if (!table.collisionManager) {
+        table.collisionManager = [](VGGame& game) {
+            return std::make_unique<RecordingStandIn>(&game, "CollisionManager");
+        };
+    }
+    if (!table.weaponManager) {
+        table.weaponManager = [](VGGame& game) { return std::make_unique<StandInWeaponManager>(&game); };
+    }
+    if (!table.bonusManager) {
+        table.bonusManager = [](VGGame& game) { return std::make_unique<StandInBonusManager>(&game); };
+    }
+    if (!table.cockpitViewer) {
+        table.cockpitViewer = [](VGGame& game) { return std::make_unique<StandInCockpitViewer>(game); };
+    }
+    if (!table.soundManager) {
+        table.soundManager = [](VGGame& game) {
+            return std::make_unique<RecordingStandIn>(&game, "SoundManager");
+        };
+    }
+    if (!table.particleManager) {
+        table.particleManager = [](VGGame&) { return std::make_unique<StandInParticleManager>(); };
+    }
+    return table;
+}

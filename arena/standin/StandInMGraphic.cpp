@@ -1,0 +1,91 @@
+#include "arena/standin/StandInMGraphic.h"
+
+#include "arena/parts/LevelGraphic.h"
+#include "arena/world/Entity.h"
+#include "engine/GraphicObject.h"
+#include "platform/gfx/Device3D.h"
+
+#include <cmath>
+
+namespace {
+
+// Row-vector world matrix of a pose: right, up and look as rows, then the position.
+platform::gfx::Matrix poseMatrix(const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) {
+    Vec3d look = lookAt.normalized();
+    if (look.lengthSquared() == 0) {
+        look = Vec3d(0, 0, 1);
+    }
+    Vec3d right = up.cross(look).normalized();
+    if (right.lengthSquared() == 0) {
+        right = Vec3d(1, 0, 0);
+    }
+    const Vec3d trueUp = look.cross(right);
+    platform::gfx::Matrix m;
+    const Vec3d rows[4] = {right, trueUp, look, position};
+    for (int r = 0; r < 4; ++r) {
+        m.m[r][0] = static_cast<float>(rows[r].x);
+        m.m[r][1] = static_cast<float>(rows[r].y);
+        m.m[r][2] = static_cast<float>(rows[r].z);
+        m.m[r][3] = r == 3 ? 1.0f : 0.0f;
+    }
+    return m;
+}
+
+void drawModel(LevelGraphic* holder, const DrawContext& context, const platform::gfx::Matrix& world) {
+    if (holder == nullptr || holder->model() == nullptr || context.device == nullptr) {
+        return;
+    }
+    holder->model()->renderAt(*context.device, context.renderFlags, world);
+}
+
+} // namespace
+
+StandInMGraphic::StandInMGraphic(const GraphicRequest& request)
+    : EntityGraphic(request.entity, "MGraphic"), m_kind(request.kind), m_holder(request.holder) {
+    if (request.kind == GraphicRequest::Kind::ReleaseablePod) {
+        m_base = request.second;
+    }
+}
+
+void StandInMGraphic::draw(const DrawContext& context, const Vec3d& position, const Vec3d& lookAt,
+                           const Vec3d& up) {
+    ++m_drawCount;
+    const platform::gfx::Matrix world = poseMatrix(position, lookAt, up);
+    drawModel(m_base, context, world);
+    if (!m_released) {
+        drawModel(m_holder, context, world);
+    }
+}
+
+void StandInMGraphic::drawWithFrame(const DrawContext& context, const Vec3d& position, const Vec3d& lookAt,
+                                    const Vec3d& up) {
+    draw(context, position, lookAt, up);
+}
+
+void StandInMGraphic::restoreTextures(platform::gfx::Device3D& /*device*/) {}
+
+bool StandInMGraphic::updateBox(const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) {
+    platform::gfx::Vec3f low;
+    platform::gfx::Vec3f high;
+    LevelGraphic* shape = m_base != nullptr ? m_base : m_holder;
+    if (shape != nullptr && shape->model() != nullptr) {
+        shape->model()->getBoundingBox(low, high);
+    }
+    const platform::gfx::Matrix m = poseMatrix(position, lookAt, up);
+    const auto place = [&m](double x, double y, double z) {
+        return Vec3d(x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
+                     x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1],
+                     x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2]);
+    };
+    const Corners before = m_corners;
+    m_corners = {place(low.x, low.y, low.z),    place(high.x, low.y, low.z), place(high.x, high.y, low.z),
+                 place(low.x, high.y, low.z),   place(low.x, low.y, high.z), place(high.x, low.y, high.z),
+                 place(high.x, high.y, high.z), place(low.x, high.y, high.z)};
+    m_radius = std::hypot(high.x - low.x, high.z - low.z) / 2.0;
+    for (std::size_t i = 0; i < m_corners.size(); ++i) {
+        if (m_corners[i].x != before[i].x || m_corners[i].y != before[i].y || m_corners[i].z != before[i].z) {
+            return true;
+        }
+    }
+    return false;
+}

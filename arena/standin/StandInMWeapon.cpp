@@ -1,0 +1,20 @@
+#include "arena/standin/StandInMWeapon.h"
+
+#include "arena/game/VGGame.h"
+#include "arena/world/Entity.h"
+#include "core/events/MechanicsEvents.h"
+
+StandInMWeapon::StandInMWeapon(EventTarget* parent, Entity& entity, int weaponId)
+    : EntityWeapon(parent, "MWeapon"), m_entity(entity), m_weaponId(weaponId) {
+    on<&StandInMWeapon::onActivateWeaponEv>();
+}
+
+void StandInMWeapon::onActivateWeaponEv(ActivateWeaponEv& event) {
+    if (event.entityName != m_entity.name()) {
+        return;
+    }
+    if (VGGame* game = VGGame::current()) {
+        MissileReleasedEv released(event.value, m_entity.name(), event.weaponType);
+        game->execEvent(released);
+    }
+}

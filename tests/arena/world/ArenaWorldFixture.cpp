@@ -1,0 +1,75 @@
+#include "ArenaWorldFixture.h"
+
+#include "arena/parts/ParticleEffects.h"
+#include "core/events/GameEvents.h"
+#include "core/runtime/Clock.h"
+
+void ArenaWorldFixture::SetUp() {
+    theClock().setFixedStep(false, 0);
+    theClock().reset(0);
+    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\");
+    VGGame::setCurrent(game.get());
+    game->makeGameParts();
+    gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
+    game->addEventTarget(gameEvents.get());
+    for (const auto& [id, cull] : std::vector<std::pair<std::string, bool>> {{"GT_Rock", false},
+                                                                             {"GT_Far", true},
+                                                                             {"GT_Mine", false},
+                                                                             {"GT_Ship", false},
+                                                                             {"GT_Missile", false},
+                                                                             {"GT_Ammo", false},
+                                                                             {"GT_PodCap", false},
+                                                                             {"GT_PodBase", false},
+                                                                             {"GT_PodBaseEnemy", false},
+                                                                             {"GT_WpnDisplay", false},
+                                                                             {"GT_BONUS_BUBBLE", false}}) {
+        graphics.push_back(std::make_unique<FakeLevelGraphic>(id, cull));
+        world().graphicTypes().push_back(graphics.back().get());
+    }
+    for (const char* name :
+         {"MTP_STATIC", "MTP_DINAMIC", "MTP_MISSILE", "MTP_POD", "MTP_ROTATE", "MTP_BONUS"}) {
+        motions.push_back(std::make_unique<MotionType>(name, engineForce, 1.0, 0.5, 2.0));
+        world().motionTypes().push_back(motions.back().get());
+    }
+}
+
+void ArenaWorldFixture::TearDown() {
+    gameEvents.reset();
+    VGGame::setCurrent(nullptr);
+    game.reset();
+}
+
+std::unique_ptr<Entity> ArenaWorldFixture::make(const EntitySpec& spec) {
+    return std::make_unique<Entity>(spec.name, spec.type, spec.graphic, spec.motion, world().graphicTypes(),
+                                    world().motionTypes(), spec.position, Vec3d(0, 0, 1), Vec3d(0, 1, 0),
+                                    game->settingsPath(), spec.parent != nullptr ? spec.parent : &world(),
+                                    spec.animationCycle, "DefaultBrain.dll", true, spec.health, spec.weapon,
+                                    Entity::noDeployType, spec.enemyType, false, 1);
+}
+
+Entity& ArenaWorldFixture::add(const EntitySpec& spec) {
+    return world().addEntity(make(spec));
+}
+
+void ArenaWorldFixture::own(Entity& entity, int kind, Player* player, Wub* wub) {
+    OwnerSetEv owner;
+    owner.ownerKind = kind;
+    owner.player = player;
+    owner.wub = wub;
+    entity.execEvent(owner);
+}
+
+Entity& ArenaWorldFixture::opponentShip(const std::string& name, const Vec3d& position) {
+    Entity& ship = add({.name = name,
+                        .type = "SPACESHIP",
+                        .graphic = "GT_Ship",
+                        .motion = "MTP_DINAMIC",
+                        .position = position});
+    own(ship, 2);
+    return ship;
+}
+
+void ArenaWorldFixture::at(double time) {
+    theClock().reset(0);
+    theClock().setTime(time);
+}

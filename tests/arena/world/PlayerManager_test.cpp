@@ -1,0 +1,71 @@
+#include "ArenaWorldFixture.h"
+
+#include "arena/world/PlayerManager.h"
+#include "core/catalogue/Wub.h"
+#include "core/events/GameEvents.h"
+#include "core/tables/DbTable.h"
+
+#include <fstream>
+
+namespace {
+
+class PlayerManagerTest : public ArenaWorldFixture {
+protected:
+    void SetUp() override {
+        ArenaWorldFixture::SetUp();
+        testsupport::writeFile(
+            folder.path() / "schema.ini",
+            "[DEDU]\nColNameHeader=True\nCol1=ID Text\nCol2=FILENAME Text\nCol3=TYPEID Text\n"
+            "Col4=USERCUSTODY Text\nCol5=LOCATION Text\n");
+        testsupport::writeFile(folder.path() / "DEDU", "ID,FILENAME,TYPEID,USERCUSTODY,LOCATION\r\n");
+    }
+    // A character whose pod is the entity of that name.
+    std::unique_ptr<Wub> wub(const std::string& id, const std::string& podName) {
+        DbTable row("DEDU", folder.path().string());
+        row.clearValues();
+        row.setField("ID", id);
+        auto made = std::make_unique<Wub>(nullptr, folder.path().string(), row);
+        made->setGameEntityName(podName);
+        return made;
+    }
+    Player& addPlayer(int kind, const std::string& name, std::vector<Wub*> wubs = {}) {
+        // Through the game, which hands it to each of its receivers once.
+        AddPlayerEv event(kind, std::move(wubs), name);
+        game->execEvent(event);
+        return *event.player;
+    }
+    PlayerManager& players() { return *game->playerManager(); }
+};
+
+TEST_F(PlayerManagerTest, TheLastPlayerOfAKindIsTheLocalOneAndEveryRecordStays) {
+    Player& first = addPlayer(1, "first");
+    Player& second = addPlayer(1, "second");
+    Player& server = addPlayer(2, "server");
+    EXPECT_EQ(first.name, "first");
+    EXPECT_EQ(players().localPlayer(), &second);
+    EXPECT_EQ(players().opponent(), &server);
+    EXPECT_EQ(players().players().size(), 3U);
+}
+
+TEST_F(PlayerManagerTest, ACapturedCharacterMovesOnceToTheWinnerWhileItsPodExists) {
+    const auto shared = wub("W1", "server Wub #1");
+    const auto other = wub("W2", "server Wub #2");
+    Player& local = addPlayer(1, "tester", {shared.get()});
+    Player& server = addPlayer(2, "server", {other.get(), shared.get(), shared.get()});
+    add({.name = "server Wub #1"});
+
+    WonWubOnGameEv won(shared.get(), &local);
+    players().execEvent(won);
+    EXPECT_EQ(local.won, (std::vector<Wub*> {shared.get()}));
+    EXPECT_TRUE(local.brought.empty());
+    // Only the first of two entries goes.
+    EXPECT_EQ(server.brought, (std::vector<Wub*> {other.get(), shared.get()}));
+
+    // A character whose pod is gone moves nowhere.
+    WonWubOnGameEv gone(other.get(), &local);
+    players().execEvent(gone);
+    EXPECT_EQ(local.won.size(), 1U);
+    EXPECT_EQ(server.brought.size(), 2U);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "arena/parts/LevelGraphic.h"
 #include "arena/parts/ParticleEffects.h"
 #include "arena/parts/WeaponCatalogue.h"
+#include "arena/world/EntityName.h"
 #include "arena/world/OwnerHandler.h"
 #include "arena/world/PlayerManager.h"
 #include "arena/world/SpaceManager.h"
@@ -22,6 +23,7 @@
 #include "engine/GraphicObject.h"
 #include "platform/gfx/Device3D.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cinttypes>
@@ -522,6 +524,10 @@ void Entity::onEntityCollidedEv(EntityCollidedEv& event) {
 void Entity::onChangeWeightEv(ChangeWeightEv& event) {
     // A weight of 0 or less has no meaning here; dividing by it would give an endless force.
     if (event.percent <= 0 || m_motion == nullptr || m_motionTypeRecord == nullptr) {
+        return;
+    }
+    // An event that names its entity is for that entity only.
+    if (!event.name.empty() && !sameEntityName(event.name, m_name)) {
         return;
     }
     const double before = m_motion->engineForce();

@@ -8,6 +8,7 @@
 #include "arena/parts/LevelGraphic.h"
 #include "arena/parts/ParticleEffects.h"
 #include "arena/world/Entity.h"
+#include "arena/world/EntityName.h"
 #include "arena/world/OwnerHandler.h"
 #include "arena/world/Player.h"
 #include "core/events/GameEvents.h"
@@ -21,15 +22,6 @@
 #include <cmath>
 
 namespace {
-
-// Names compare ignoring the case of ASCII letters only; other bytes (Hebrew letters among
-// them) have no case.
-bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 double now() {
     return theClock().time();
@@ -87,8 +79,9 @@ void SpaceManager::addToPodList(Entity& entity) {
 }
 
 SpaceManager::EntityList::iterator SpaceManager::findEntity(const std::string& name) {
-    return std::find_if(m_entities.begin(), m_entities.end(),
-                        [&name](const std::unique_ptr<Entity>& e) { return sameName(e->name(), name); });
+    return std::find_if(m_entities.begin(), m_entities.end(), [&name](const std::unique_ptr<Entity>& e) {
+        return sameEntityName(e->name(), name);
+    });
 }
 
 void SpaceManager::eraseFrom(std::vector<Entity*>& list, const Entity* entity) {
@@ -100,7 +93,7 @@ void SpaceManager::eraseFrom(std::vector<Entity*>& list, const Entity* entity) {
 void SpaceManager::removeEntity(const std::string& name) {
     traceLine("removeEntity " + name);
     if (const auto pod = std::find_if(m_pods.begin(), m_pods.end(),
-                                      [&name](const Entity* e) { return sameName(e->name(), name); });
+                                      [&name](const Entity* e) { return sameEntityName(e->name(), name); });
         pod != m_pods.end()) {
         (*pod)->setRemoved(true);
         m_pods.erase(pod);
@@ -174,7 +167,7 @@ void SpaceManager::deleteLists() {
 
 Entity* SpaceManager::getEntityByName(const std::string& name) const {
     for (const auto& entity : m_entities) {
-        if (sameName(entity->name(), name)) {
+        if (sameEntityName(entity->name(), name)) {
             return entity.get();
         }
     }

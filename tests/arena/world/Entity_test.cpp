@@ -128,6 +128,19 @@ TEST_F(EntityTest, WeightChangesTheEngineForceWithinThreeTimesTheType) {
     }
 }
 
+TEST_F(EntityTest, AWeightEventNamingAnotherEntityChangesNothing) {
+    const auto ship =
+        make({.name = "PLAYER:tester", .type = "SPACESHIP", .graphic = "GT_Ship", .motion = "MTP_DINAMIC"});
+    ChangeWeightEv other(nullptr, 200);
+    other.name = "PLAYER:someone";
+    ship->execEvent(other);
+    EXPECT_DOUBLE_EQ(ship->motion()->engineForce(), engineForce);
+    ChangeWeightEv mine(nullptr, 200);
+    mine.name = "player:TESTER";
+    ship->execEvent(mine);
+    EXPECT_DOUBLE_EQ(ship->motion()->engineForce(), engineForce / 2);
+}
+
 TEST_F(EntityTest, ATemporaryChangeOfCollidableIsUndoneAfterItsDuration) {
     Entity& rock = add({.name = "Rock1"});
     at(10.0);

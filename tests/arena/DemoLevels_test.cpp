@@ -1,0 +1,54 @@
+// The demo installation's four levels load from its tables, and every model a level lists is
+// there and loads.
+
+#include "arena/level/CacheLevel.h"
+#include "arena/standin/StandInGraphicHolder.h"
+#include "core/tables/DbTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DemoLevels : public testing::Test {
+protected:
+    void SetUp() override {
+        m_previousFolder = DbTable::defaultFolder();
+        DbTable::setDefaultFolder(DEDU_DEMO_DIR);
+    }
+    void TearDown() override { DbTable::setDefaultFolder(m_previousFolder); }
+
+private:
+    std::string m_previousFolder;
+};
+
+TEST_F(DemoLevels, EveryLevelLoadsWithItsModels) {
+    CacheLevel cache;
+    const std::string gameFolder = std::string(DEDU_DEMO_DIR) + "/WUBNovaWar/";
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        cache.clear();
+        ASSERT_NO_THROW(cache.loadLevel(level));
+        EXPECT_FALSE(cache.levelName().empty());
+        EXPECT_EQ(cache.podiums().size(), 5U);
+        ASSERT_NE(cache.podiumGraphics(), nullptr);
+        EXPECT_FALSE(cache.playerGraphicTypeId().empty());
+        EXPECT_FALSE(cache.arenaModelFile().empty());
+        for (const GraphicTypeInfo& info : cache.graphicTypes()) {
+            const StandInGraphicHolder holder(info, gameFolder);
+            EXPECT_NE(holder.model(), nullptr) << info.id << ": " << info.folder << "\\" << info.modelFile;
+        }
+        const StandInGraphicHolder arena(GraphicTypeInfo("arena", "", cache.arenaModelFile(), false),
+                                         gameFolder);
+        EXPECT_NE(arena.model(), nullptr) << cache.arenaModelFile();
+    }
+    // The demo module's levels have their character positions.
+    for (const int level : {1, 4}) {
+        cache.clear();
+        cache.loadLevel(level);
+        EXPECT_GE(cache.wubPositions().size(), 4U) << level;
+    }
+}
+
+} // namespace

@@ -82,6 +82,14 @@ public:
     void addGraphicType(GraphicTypeInfo info);
 
 private:
+    // The entity type join: T's ENTITYTYPES row, its first ENTITYGRAPHICS row (loaded as a graphic
+    // type) and its brain library make an EntityInfo appended to into. False, with nothing
+    // appended, when T has no ENTITYTYPES row.
+    bool joinEntityType(const std::string& typeId, const std::string& name, const Vec3d& position,
+                        const Vec3d& lookAt, const Vec3d& up, std::vector<EntityInfo>& into);
+    // GraphicTypeID of T's first ENTITYGRAPHICS row; throws without one.
+    std::string entityGraphicTypeId(const std::string& typeId);
+
     int m_levelNumber {-1};
     std::string m_levelName;
     int m_wubPositionCount {0};

@@ -10,6 +10,7 @@
 #include "core/settings/Log.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/EncryptorDecryptor.h"
+#include "core/tables/TableFileLock.h"
 #include "core/tables/TableNames.h"
 #include "platform/FileSystem.h"
 #include "platform/PathJoin.h"
@@ -379,7 +380,13 @@ void GlobalControl::setCurrentLevel(int n) {
 
 void GlobalControl::decryptTable(const std::string& tableName) {
     const std::string plain = platform::fs::resolvePath(platform::fs::joinPath(m_dataPath, tableName, '/'));
-    EncryptorDecryptor(EncryptorDecryptor::copyPath(plain), plain).decrypt();
+    // A missing copy is said in a message box before the lock is taken: the box's own event loop
+    // may read tables on this thread.
+    EncryptorDecryptor restore(EncryptorDecryptor::copyPath(plain), plain);
+    // Download workers read and write some of these tables: none of them works on the file while
+    // it is being restored.
+    const TableFileLock lock(plain, TableFileLock::Mode::Write);
+    restore.decrypt();
 }
 
 void GlobalControl::decryptFiles(bool levelTables, bool typesTable) {

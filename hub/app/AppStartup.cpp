@@ -96,6 +96,9 @@ void AppStartup::runSteps() {
     startPatcher();
     m_profiler = std::make_unique<Profiler>(root.getProfileInt(section, "StartProfiler", 0) != 0,
                                             Profiler::defaultSummaryPath());
+    if (m_hooks.makeLevelCache) {
+        m_levelCache = m_hooks.makeLevelCache();
+    }
 
     std::error_code ignored;
     std::filesystem::current_path(platform::fs::resolvePath(root.installPath()), ignored);
@@ -198,6 +201,8 @@ void AppStartup::exitInstance() {
         m_hooks.destroyMainFrame();
     }
     m_root.reset();
+    // After the root, whose game reads the level cache until it goes.
+    m_levelCache.reset();
     // After the root: its targets may ask the scheduler until they go.
     m_scheduler.reset();
     if (m_display) {

@@ -46,6 +46,9 @@ public:
         // Makes the pop-up message scheduler of the hub's start (false) or the agent's (true);
         // none is made when empty.
         std::function<std::unique_ptr<PopUpScheduler>(bool agentOnly)> makeScheduler;
+        // Makes the arena's level cache, right after the profiler; kept until shutdown, released
+        // after the root. The hub cannot name the arena's types, hence the untyped holder.
+        std::function<std::shared_ptr<void>()> makeLevelCache;
         // Makers of the root's main components (the built-in ones where empty).
         GlobalControlComponents components;
     };
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<Profiler> m_profiler;
     std::unique_ptr<DisplaySetup> m_display;
     std::unique_ptr<PopUpScheduler> m_scheduler;
+    std::shared_ptr<void> m_levelCache;
     bool m_agentOnly {false};
     bool m_clientFlag {true};
     bool m_mainFrameCreated {false};

@@ -45,8 +45,7 @@
 
 namespace {} // namespace
 
-CQuorvanaApp::CQuorvanaApp(GlobalControlComponents components, SchedulerMaker scheduler)
-    : m_components(std::move(components)), m_makeScheduler(std::move(scheduler)), m_idleTimer(this) {}
+CQuorvanaApp::CQuorvanaApp(Makers makers) : m_makers(std::move(makers)), m_idleTimer(this) {}
 
 CQuorvanaApp::~CQuorvanaApp() = default;
 
@@ -97,8 +96,9 @@ bool CQuorvanaApp::OnInit() {
         // Started with its own path as the only argument, never through a shell; not waited for.
         return platform::startProcess(path, {path}).has_value();
     };
-    hooks.components.downloader = m_components.downloader;
-    hooks.makeScheduler = m_makeScheduler;
+    hooks.components.downloader = m_makers.components.downloader;
+    hooks.makeScheduler = m_makers.scheduler;
+    hooks.makeLevelCache = m_makers.levelCache;
     hooks.components.guiEventTarget = [this](GlobalControl& root) {
         auto target = std::make_unique<GUIEventTarget>(&root, viewerContext(root), [this] {
             return m_frame != nullptr ? m_frame->skinFileName() : std::string();

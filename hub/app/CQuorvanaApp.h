@@ -33,10 +33,19 @@ public:
     static constexpr int commandStartGame = 32802;
 
     using SchedulerMaker = std::function<std::unique_ptr<PopUpScheduler>(bool agentOnly)>;
+    using LevelCacheMaker = std::function<std::shared_ptr<void>()>;
 
-    // components: the main components made outside the hub (the online services' downloader);
-    // scheduler: the maker of the online services' pop-up message scheduler.
-    explicit CQuorvanaApp(GlobalControlComponents components = {}, SchedulerMaker scheduler = {});
+    // What the program makes of the later subsystems, which the hub cannot name.
+    struct Makers {
+        // The main components made outside the hub (the online services' downloader).
+        GlobalControlComponents components;
+        // The online services' pop-up message scheduler.
+        SchedulerMaker scheduler;
+        // The arena's level cache.
+        LevelCacheMaker levelCache;
+    };
+
+    explicit CQuorvanaApp(Makers makers = {});
     ~CQuorvanaApp() override;
 
     bool OnInit() override;
@@ -62,8 +71,7 @@ private:
     void watchFirstPaint();
     void bindCommands();
 
-    GlobalControlComponents m_components;
-    SchedulerMaker m_makeScheduler;
+    Makers m_makers;
     std::unique_ptr<AppStartup> m_startup;
     std::unique_ptr<IdleLoop> m_idle;
     wxTimer m_idleTimer;

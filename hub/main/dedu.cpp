@@ -1,5 +1,6 @@
 // The program: the hub, or with "/3rIdazu" the desktop agent alone.
 
+#include "arena/level/CacheLevel.h"
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
 #include "online/download/Downloader.h"
@@ -16,11 +17,13 @@ int main(int argc, char** argv) {
     Site::registerIn(ModuleRegistry::instance());
     Factory::registerIn(ModuleRegistry::instance());
     Exchange::registerIn(ModuleRegistry::instance());
-    GlobalControlComponents components;
-    components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
-    // The toolkit owns and deletes the application object.
-    wxApp::SetInstance(new CQuorvanaApp(std::move(components), [](bool agentOnly) {
+    CQuorvanaApp::Makers makers;
+    makers.components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
+    makers.scheduler = [](bool agentOnly) {
         return std::unique_ptr<PopUpScheduler>(AgentScheduler::makeForStart(agentOnly));
-    }));
+    };
+    makers.levelCache = [] { return std::make_shared<CacheLevel>(); };
+    // The toolkit owns and deletes the application object.
+    wxApp::SetInstance(new CQuorvanaApp(std::move(makers)));
     return wxEntry(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/Log.h"
 #include "core/tables/EncryptorDecryptor.h"
+#include "core/tables/TableFileLock.h"
 #include "platform/MessageBox.h"
 
 #include "support/ScopedProfileFolder.h"
@@ -12,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testsupport::readFile;
@@ -231,4 +235,26 @@ TEST_F(DecryptFilesTest, WritesItsTraceLineWhileTracing) {
     closeLogs();
     EXPECT_NE(readFile(logs.path() / "myTraceFile.txt").find(" -- GlobalControl::decryptFiles"),
               std::string::npos);
+}
+
+// A download worker working on a table and the restore of that table never overlap: while
+// another thread holds the table's lock, the restore waits for it.
+TEST_F(DecryptFilesTest, RestoreWaitsWhileAnotherThreadHoldsTheTablesLock) {
+    layOut();
+    const std::string plain = (data() / "WUBSTODOWNLOAD").string();
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread worker([&] {
+        const TableFileLock lock(plain, TableFileLock::Mode::Read);
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    auto restore = std::async(std::launch::async, [this] { root.decryptTable("WUBSTODOWNLOAD"); });
+    EXPECT_EQ(restore.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_FALSE(restored("WUBSTODOWNLOAD"));
+    release.set_value();
+    restore.get();
+    worker.join();
+    EXPECT_TRUE(restored("WUBSTODOWNLOAD"));
 }

@@ -15,6 +15,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -279,4 +282,37 @@ TEST_F(AppStartupTest, BothStartsMakeTheSchedulerOfTheirKindAndEndItAfterTheRoot
         EXPECT_EQ(notes,
                   (std::vector<std::string> {c.kind, "created with the root", "deleted after the root"}));
     }
+}
+
+// The level cache is made once the profiler exists and before the main frame, and lives until
+// the root has gone.
+TEST_F(AppStartupTest, LevelCacheIsMadeAfterTheProfilerAndReleasedAfterTheRoot) {
+    platform::Profile profile;
+    ASSERT_TRUE(profile.writeInt("InstallUS", "StartProfiler", 1)); // the profiler writes its summary file
+    std::vector<std::string> notes;
+    AppStartup::Hooks h = hooks();
+    h.makeLevelCache = [&notes, this]() -> std::shared_ptr<void> {
+        notes.push_back(
+            std::string("made") +
+            (std::filesystem::exists(Profiler::defaultSummaryPath()) ? " after the profiler" : "") +
+            (mainFrames == 0 ? " before the main frame" : ""));
+        class Holder {
+        public:
+            explicit Holder(std::vector<std::string>& notes) : m_notes(notes) {}
+            ~Holder() {
+                m_notes.push_back(GlobalControl::current() == nullptr ? "released after the root"
+                                                                      : "released");
+            }
+
+        private:
+            std::vector<std::string>& m_notes;
+        };
+        return std::make_shared<Holder>(notes);
+    };
+    AppStartup app(h, instances.path().string());
+    ASSERT_TRUE(app.initInstance({}).run);
+    EXPECT_EQ(notes, std::vector<std::string> {"made after the profiler before the main frame"});
+    app.exitInstance();
+    EXPECT_EQ(notes, (std::vector<std::string> {"made after the profiler before the main frame",
+                                                "released after the root"}));
 }

@@ -1,5 +1,6 @@
 #include "tools/content/DemoInstallation.h"
 
+#include "tools/content/ArenaModels.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/CreatureModel.h"
 #include "tools/content/DemoSounds.h"
@@ -554,6 +555,7 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
     check(arrivalIcon().writeGif((out / "Skin" / "DownloadedWubIcon.gif").string()), "DownloadedWubIcon.gif");
 
     DemoSounds::write(out);
+    ArenaModels::write(out);
 
     writeOwnedDescriptors(out);
 

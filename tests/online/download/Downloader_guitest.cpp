@@ -278,6 +278,9 @@ TEST(LevelQuestion, TheDownloaderAnswersEveryPositionOfALevel) {
     FakePages pages;
     DownloaderFixture f({}, pages.factory());
     DbTable positions(db::LEVELWUBPOSITIONS::TABLE, f.install.path().string());
+    // Only this level's rows of the case: the demo's own level positions go first.
+    positions.setFilter("", "");
+    positions.deleteMatching();
     for (const char* type : {"101", "RANDOM", "102"}) {
         positions.clearValues();
         positions.setField(db::LEVELWUBPOSITIONS::LevelID, "LVL_1");

@@ -29,7 +29,7 @@ TEST_F(DemoLevels, EveryLevelLoadsWithItsModels) {
     for (int level = 1; level <= 4; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         cache.clear();
-        ASSERT_NO_THROW(cache.loadLevel(level));
+        ASSERT_NO_THROW(cache.cacheCurrentLevel(level));
         EXPECT_FALSE(cache.levelName().empty());
         EXPECT_EQ(cache.podiums().size(), 5U);
         ASSERT_NE(cache.podiumGraphics(), nullptr);
@@ -46,7 +46,7 @@ TEST_F(DemoLevels, EveryLevelLoadsWithItsModels) {
     // The demo module's levels have their character positions.
     for (const int level : {1, 4}) {
         cache.clear();
-        cache.loadLevel(level);
+        cache.cacheCurrentLevel(level);
         EXPECT_GE(cache.wubPositions().size(), 4U) << level;
     }
 }

@@ -624,12 +624,7 @@ void Entity::render(const DrawContext& context, std::uint32_t debugFlags, double
             drawDebugLines(context, time);
         }
     }
-    const auto ticks =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    char text[512];
-    std::snprintf(text, sizeof text, "time:%f name: %s  ms:%" PRId64, time, m_name.c_str(),
-                  static_cast<std::int64_t>(ticks.count()));
-    m_timingText = text;
+    setTimingText("time:%f name: %s  ms:%" PRId64, time, start);
 }
 
 void Entity::renderOverlay(const DrawContext& context, double time) {
@@ -640,11 +635,14 @@ void Entity::renderOverlay(const DrawContext& context, double time) {
         m_motion->orientationAt(time, lookAt, up);
         m_graphic->drawWithFrame(context, m_motion->positionAt(time), lookAt, up);
     }
-    const auto ticks =
+    setTimingText("time:%f  name: %s  ms:%" PRId64, time, start);
+}
+
+void Entity::setTimingText(const char* format, double time, std::chrono::steady_clock::time_point start) {
+    const auto spent =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     char text[512];
-    std::snprintf(text, sizeof text, "time:%f  name: %s  ms:%" PRId64, time, m_name.c_str(),
-                  static_cast<std::int64_t>(ticks.count()));
+    std::snprintf(text, sizeof text, format, time, m_name.c_str(), static_cast<std::int64_t>(spent.count()));
     m_timingText = text;
 }
 

@@ -9,6 +9,7 @@
 #include "core/events/EventTarget.h"
 #include "core/math/Vec3d.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -147,6 +148,8 @@ private:
                          Entity* shooter);
     double thinkPeriod() const;
     void drawDebugLines(const DrawContext& context, double time);
+    // The timing text of a draw that began at start; format takes the time, name and microseconds.
+    void setTimingText(const char* format, double time, std::chrono::steady_clock::time_point start);
 
     std::string m_name;
     std::string m_type;

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -174,52 +176,36 @@ Entity* SpaceManager::getEntityByName(const std::string& name) const {
     return nullptr;
 }
 
-Entity* SpaceManager::getClosestPod(const Entity& reference) const {
+Entity* SpaceManager::closest(const Entity& reference, double limit,
+                              const std::function<bool(const Entity&)>& wanted) const {
+    // Only a strictly nearer one replaces the best: ties keep the earlier entity.
     Entity* best = nullptr;
-    double bestDistance = 0;
+    double bestDistance = limit;
     for (const auto& entity : m_entities) {
-        if (!entity->is(EntityCategory::POD)) {
+        if (!wanted(*entity)) {
             continue;
         }
         const double d = distanceNow(reference, *entity);
-        if (best == nullptr || d < bestDistance) {
+        if (d < bestDistance) {
             best = entity.get();
             bestDistance = d;
         }
     }
     return best;
+}
+
+Entity* SpaceManager::getClosestPod(const Entity& reference) const {
+    return closest(reference, std::numeric_limits<double>::infinity(),
+                   [](const Entity& e) { return e.is(EntityCategory::POD); });
 }
 
 Entity* SpaceManager::getClosestEnemy(const Entity& reference) const {
-    Entity* best = nullptr;
-    double bestDistance = noEnemyDistance;
-    for (const auto& entity : m_entities) {
-        if (!isOpponentShip(*entity)) {
-            continue;
-        }
-        const double d = distanceNow(reference, *entity);
-        if (d < bestDistance) {
-            best = entity.get();
-            bestDistance = d;
-        }
-    }
-    return best;
+    return closest(reference, noEnemyDistance, isOpponentShip);
 }
 
 Entity* SpaceManager::getClosestTargetShip(const Entity& reference) const {
-    Entity* best = nullptr;
-    double bestDistance = noEnemyDistance;
-    for (const auto& entity : m_entities) {
-        if (!isOpponentShip(*entity) || entity->targeted()) {
-            continue;
-        }
-        const double d = distanceNow(reference, *entity);
-        if (d < bestDistance) {
-            best = entity.get();
-            bestDistance = d;
-        }
-    }
-    return best;
+    return closest(reference, noEnemyDistance,
+                   [](const Entity& e) { return isOpponentShip(e) && !e.targeted(); });
 }
 
 Entity* SpaceManager::getNextPlayerShip() {

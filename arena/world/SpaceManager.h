@@ -7,6 +7,7 @@
 #include "core/events/EventTarget.h"
 #include "core/math/Vec3d.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,6 +106,9 @@ public:
 private:
     using EntityList = std::vector<std::unique_ptr<Entity>>;
     EntityList::iterator findEntity(const std::string& name);
+    // The nearest wanted entity strictly nearer than limit, or nullptr.
+    Entity* closest(const Entity& reference, double limit,
+                    const std::function<bool(const Entity&)>& wanted) const;
     void eraseFrom(std::vector<Entity*>& list, const Entity* entity);
 
     EntityList m_entities;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace platform {
 
@@ -10,6 +12,7 @@ namespace {
 // A linear congruential generator: cheap, deterministic for a seed, and the upper bits give the
 // 15-bit values. The state is atomic so download workers may draw numbers too.
 std::atomic<std::uint32_t> state {1};
+std::optional<unsigned int> fixedTimeSeed;
 
 } // namespace
 
@@ -24,6 +27,18 @@ int random15() {
 
 void seedRandom(unsigned int seed) {
     state.store(seed, std::memory_order_relaxed);
+}
+
+void seedRandomFromTime() {
+    seedRandom(fixedTimeSeed ? *fixedTimeSeed : static_cast<unsigned int>(std::time(nullptr)));
+}
+
+void fixTimeSeed(unsigned int seed) {
+    fixedTimeSeed = seed;
+}
+
+void clearTimeSeed() {
+    fixedTimeSeed.reset();
 }
 
 } // namespace platform

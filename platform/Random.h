@@ -8,5 +8,10 @@ inline constexpr int randomMax = 32767;
 
 int random15();
 void seedRandom(unsigned int seed);
+// Seeds from the calendar time in seconds, or with the fixed seed a test has set.
+void seedRandomFromTime();
+// From now on seedRandomFromTime uses this seed (tests and replays); clearTimeSeed undoes it.
+void fixTimeSeed(unsigned int seed);
+void clearTimeSeed();
 
 } // namespace platform

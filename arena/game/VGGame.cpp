@@ -1,16 +1,48 @@
 #include "arena/game/VGGame.h"
 
+#include "arena/game/GameSurface.h"
+#include "arena/level/CacheLevel.h"
 #include "arena/parts/BonusCatalogue.h"
+#include "arena/parts/EntityMotion.h"
 #include "arena/parts/ParticleEffects.h"
 #include "arena/parts/WeaponCatalogue.h"
+#include "arena/world/Entity.h"
 #include "arena/world/PlayerManager.h"
 #include "arena/world/SpaceManager.h"
+#include "core/catalogue/Wub.h"
+#include "core/catalogue/WubType.h"
+#include "core/events/GameEvents.h"
+#include "core/events/MechanicsEvents.h"
+#include "core/runtime/Clock.h"
+#include "core/runtime/GlobalControl.h"
+#include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
+#include "platform/Debugger.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
 VGGame* g_currentGame = nullptr;
+
+constexpr int showParticleEffect = 20;
+constexpr int maxCursorCalls = 1000;
+
+// Makes this game the current one while its parts are built, and puts back what was there.
+class CurrentWhileBuilding {
+public:
+    explicit CurrentWhileBuilding(VGGame* game) : m_previous(VGGame::current()) { VGGame::setCurrent(game); }
+    ~CurrentWhileBuilding() { VGGame::setCurrent(m_previous); }
+    CurrentWhileBuilding(const CurrentWhileBuilding&) = delete;
+    CurrentWhileBuilding& operator=(const CurrentWhileBuilding&) = delete;
+
+private:
+    VGGame* m_previous;
+};
 
 } // namespace
 
@@ -22,26 +54,26 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
         m_gameFolder += '\\';
     }
     m_settings = std::make_unique<IniFile>(settingsPath());
-    // The parts find the game through the current-game pointer while they are made.
-    VGGame* const previous = g_currentGame;
-    g_currentGame = this;
-    m_world = std::make_unique<SpaceManager>(this, m_gameFolder);
-    addEventTarget(m_world.get());
-    m_collisionManager = m_components.collisionManager(*this);
-    addEventTarget(m_collisionManager.get());
-    m_weaponManager = m_components.weaponManager(*this);
-    addEventTarget(m_weaponManager.get());
-    g_currentGame = previous;
+    {
+        const CurrentWhileBuilding building(this);
+        m_world = std::make_unique<SpaceManager>(this, m_gameFolder);
+        addEventTarget(m_world.get());
+        m_collisionManager = m_components.collisionManager(*this);
+        addEventTarget(m_collisionManager.get());
+        m_weaponManager = m_components.weaponManager(*this);
+        addEventTarget(m_weaponManager.get());
+    }
+    traceLine("VGGame() exit");
 }
 
 VGGame::~VGGame() {
-    if (g_currentGame == this) {
-        setCurrent(nullptr);
-    }
     // Entities first: their parts may still reach the managers while they go.
     m_world.reset();
     if (ParticleEffects::current() == m_particleManager.get()) {
         ParticleEffects::setCurrent(nullptr);
+    }
+    if (g_currentGame == this) {
+        setCurrent(nullptr);
     }
 }
 
@@ -50,6 +82,9 @@ VGGame* VGGame::current() {
 }
 
 void VGGame::setCurrent(VGGame* game) {
+    if (g_currentGame == game) {
+        return;
+    }
     g_currentGame = game;
     setRunningGame(game);
 }
@@ -58,9 +93,153 @@ std::string VGGame::settingsPath() const {
     return m_gameFolder + settingsFileName;
 }
 
+std::string VGGame::text(const std::string& id) const {
+    const GlobalControl* root = GlobalControl::current();
+    return root != nullptr ? root->getText(id) : id;
+}
+
+bool VGGame::allowsLevelEvents() const {
+    // The tutorial's rules for a game come with the tutorial; until one runs, levels run free.
+    return true;
+}
+
+void VGGame::addRootTimer(std::unique_ptr<Event> event, double fireTime) {
+    if (GlobalControl* root = GlobalControl::current()) {
+        root->addTimer(std::move(event), fireTime, 0);
+    }
+}
+
+void VGGame::deliverTo(EventTarget* target, Event& event) {
+    if (target != nullptr) {
+        target->execEvent(event);
+    }
+}
+
+void VGGame::execEvent(Event& event) {
+    try {
+        dispatch(event);
+    } catch (const Exception& error) {
+        logError(error.text());
+        platform::messageBox(error.text() + "\nYou Might Want To Restart Your Computer", "Event Error",
+                             platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    }
+}
+
+void VGGame::dispatch(Event& event) {
+    EventTarget::execEvent(event);
+    if (is<StartGameRunEv>(event)) {
+        OnStartGameRunEv(static_cast<StartGameRunEv&>(event));
+    } else if (is<LoadGameEv>(event)) {
+        OnLoadGameEv(static_cast<LoadGameEv&>(event));
+    } else if (is<ExitGameEv>(event)) {
+        onExitGameEv(static_cast<ExitGameEv&>(event));
+    } else if (is<DebugBreakEv>(event)) {
+        onDebugBreakEv(static_cast<DebugBreakEv&>(event));
+    } else if (is<WonWubCockPitEv>(event)) {
+        onWonWubCockPitEv(static_cast<WonWubCockPitEv&>(event));
+    } else if (is<GameOverEv>(event)) {
+        onGameOverEv(static_cast<GameOverEv&>(event));
+    } else if (is<AddLightEv>(event)) {
+        onAddLightEv(static_cast<AddLightEv&>(event));
+    } else if (is<SetLightEv>(event)) {
+        onSetLightEv(static_cast<SetLightEv&>(event));
+    } else if (is<StartGameDemoEv>(event)) {
+        onStartGameDemoEv(static_cast<StartGameDemoEv&>(event));
+    } else if (is<EndGameWithInfoEv>(event)) {
+        onEndGameWithInfoEv(static_cast<EndGameWithInfoEv&>(event));
+    } else if (is<ChangeGameTimerStatus>(event)) {
+        onChangeGameTimerStatus(static_cast<ChangeGameTimerStatus&>(event));
+    } else if (is<BlinkMessageEv>(event)) {
+        onBlinkMessageEv(static_cast<BlinkMessageEv&>(event));
+    }
+}
+
+void VGGame::fixFrameData() {
+    traceLine(" VGGame::fixFrameData");
+    theClock().update();
+    const double t = theClock().time();
+    if (m_world) {
+        for (const auto& entity : m_world->entities()) {
+            if (entity->motion() != nullptr) {
+                entity->motion()->updatePose(t);
+            }
+        }
+    }
+    traceLine(std::to_string(t) + " VGGame::fixFrameData exit");
+}
+
+bool VGGame::tick() {
+    m_now = theClock().time();
+    m_frameTime = m_now - m_previousTick;
+    m_previousTick = m_now;
+    const std::weak_ptr<const void> alive = lifeToken();
+    EventTarget::tick();
+    if (alive.expired()) {
+        return true; // the exit deleted the game inside its own tick
+    }
+    traceLine("after VGGame tick1\n");
+    update();
+    traceLine("after VGGame tick2\n");
+    render();
+    traceLine("after VGGame tick3\n");
+    return true;
+}
+
+void VGGame::update() {
+    if (!m_running) {
+        return;
+    }
+    if (m_particleManager) {
+        m_particleManager->update();
+    }
+    if (m_world) {
+        m_world->advanceAnimations(static_cast<float>(m_frameTime));
+    }
+}
+
+void VGGame::render() {
+    if (!m_running || !m_window) {
+        return;
+    }
+    resetPolygonCount();
+    if (!m_window->beginFrame()) {
+        return;
+    }
+    if (m_world) {
+        m_world->buildVisibleList(m_cameraDirection.normalized(), Vec3d(0, 1, 0), m_cameraPosition);
+        DrawContext context;
+        context.device = m_window->device();
+        context.cameraPosition = m_cameraPosition;
+        context.cameraDirection = m_cameraDirection;
+        const auto& visible = m_world->visibleList();
+        for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
+            it->entity->render(context, 0, m_now);
+        }
+        if (Entity* display = m_world->weaponDisplay(); display != nullptr && !m_demo) {
+            display->renderOverlay(context, m_now);
+        }
+    }
+    m_window->endFrame(true);
+}
+
+void VGGame::init(LoadGameEv& event) {
+    m_gameFolder = event.gameFolder;
+    if (!m_gameFolder.empty() && m_gameFolder.back() != '\\' && m_gameFolder.back() != '/') {
+        m_gameFolder += '\\';
+    }
+    m_gameName = event.gameName;
+    m_settings = std::make_unique<IniFile>(settingsPath());
+    m_debug = m_settings->readFloat("Debug", "Enable", 0) != 0;
+    m_messageFontColour = m_settings->readVector("Main Settings", "MessageFontColor", {});
+    m_messageFontHeight = static_cast<int>(m_settings->readFloat("Main Settings", "MessageFontHeight", 54));
+    m_cameraPosition = Vec3d(0, 455, -10);
+    m_cameraDirection = Vec3d(0, -1, 0);
+    m_window = m_components.gameWindow(*this, event);
+    m_running = true;
+}
+
 void VGGame::makeGameParts() {
-    VGGame* const previous = g_currentGame;
-    g_currentGame = this;
+    const CurrentWhileBuilding building(this);
     m_soundManager = m_components.soundManager(*this);
     addEventTarget(m_soundManager.get());
     m_playerManager = std::make_unique<PlayerManager>(this);
@@ -74,13 +253,135 @@ void VGGame::makeGameParts() {
     }
     m_particleManager = m_components.particleManager(*this);
     ParticleEffects::setCurrent(m_particleManager.get());
-    g_currentGame = previous;
 }
 
-void VGGame::deliverTo(EventTarget* target, Event& event) {
-    if (target != nullptr) {
-        target->execEvent(event);
+void VGGame::OnLoadGameEv(LoadGameEv& event) {
+    traceLine("OnLoadGameEv()");
+    const GlobalControl* root = GlobalControl::current();
+    m_currentLevel = root != nullptr ? root->currentLevel() : 1;
+    m_demo = event.demo;
+    m_releaseSequence = m_settings->readFloat("GAMEPLAY", "WubReleaseSequenceLevel", 100) < m_currentLevel;
+    const CacheLevel* cache = CacheLevel::current();
+    m_lastWubStanding = cache != nullptr && cache->lastWubStanding();
+
+    m_inputManager = m_components.inputManager(*this);
+    addEventTarget(m_inputManager.get());
+    makeGameParts();
+    if (m_soundManager) {
+        m_soundManager->execEvent(event);
     }
+    if (m_bonusManager) {
+        m_bonusManager->execEvent(event);
+    }
+    if (m_settings->readFloat("Main Settings", "ShowParticle", 0) != 0 && m_particleManager) {
+        m_particleManager->spawnUnattached(showParticleEffect, Vec3d(15, 0, 0));
+    }
+    theClock().reset(0.0);
+
+    m_shieldTotal = 0;
+    m_timeTotal = 0;
+    double weapons = 0;
+    for (const Wub* wub : event.wubs) {
+        const auto* type = wub != nullptr ? dynamic_cast<const WubType*>(wub->type()) : nullptr;
+        if (type == nullptr) {
+            continue;
+        }
+        m_shieldTotal += std::atoi(type->getField("SHIELDENERGY").c_str()) / 2;
+        m_timeTotal += std::atoi(type->getField("TIMEENERGY").c_str());
+        weapons += std::atof(type->getField("WEAPONENERGY").c_str());
+    }
+    m_weaponFactor = static_cast<float>(std::min(weapons / 100.0, maxWeaponFactor));
+
+    AddPlayerEv local(AddPlayerEv::localPlayer, event.wubs, event.playerName, event.demo, m_shieldTotal);
+    execEvent(local);
+    startGameRun(event);
+    setupLevelScene(event);
+    if (!m_demo) {
+        hideCursor();
+    }
+}
+
+void VGGame::hideCursor() {
+    // The window system counts shows and hides; the cursor is hidden once the count is below 0.
+    int calls = 0;
+    while (m_cursorCount >= 0 && calls < maxCursorCalls) {
+        --m_cursorCount;
+        ++calls;
+    }
+    traceLine("ShowCursor(FALSE):" + std::to_string(calls));
+    if (m_cursorCount >= 0) {
+        logError("ShowCursor(FALSE) > 0 && i++ >>> 1000");
+    }
+}
+
+void VGGame::showCursor() {
+    ++m_cursorCount;
+    traceLine("ShowCursor(TRUE)");
+}
+
+void VGGame::onExitGameEv(ExitGameEv& /*event*/) {
+    showCursor();
+    m_running = false;
+    if (m_particleManager) {
+        m_particleManager->releaseTextures();
+        if (ParticleEffects::current() == m_particleManager.get()) {
+            ParticleEffects::setCurrent(nullptr);
+        }
+        m_particleManager.reset();
+    }
+    const auto takeDown = [this](auto& part) {
+        if (part) {
+            removeEventTarget(part.get());
+            part.reset();
+        }
+    };
+    takeDown(m_world);
+    takeDown(m_playerManager);
+    takeDown(m_soundManager);
+    takeDown(m_inputManager);
+    takeDown(m_cockpitViewer);
+    takeDown(m_bonusManager);
+    m_window.reset();
+}
+
+void VGGame::onChangeGameTimerStatus(ChangeGameTimerStatus& event) {
+    if (event.status != 0) {
+        theClock().pause();
+    } else {
+        theClock().start();
+    }
+}
+
+void VGGame::onAddLightEv(AddLightEv& event) {
+    if (m_window) {
+        m_window->addLight(event.slot, event.name, event.position, event.colour, false,
+                           GameSurface::lightRange);
+    }
+}
+
+void VGGame::onSetLightEv(SetLightEv& event) {
+    if (m_window) {
+        m_window->toggleColor(event.slot, event.colour);
+    }
+}
+
+void VGGame::onStartGameDemoEv(StartGameDemoEv& /*event*/) {
+    if (!m_world) {
+        return;
+    }
+    for (const auto& entity : m_world->entities()) {
+        if (entity->is(EntityCategory::SPACESHIP)) {
+            StartBrainEv start(0, false);
+            entity->execEvent(start);
+            if (entity->motion() != nullptr) {
+                entity->motion()->startAccelUpdates();
+            }
+        }
+    }
+}
+
+void VGGame::onDebugBreakEv(DebugBreakEv& /*event*/) {
+    platform::debugBreak();
 }
 
 EventTarget* VGGame::gameSlot(Receiver slot) const {
@@ -93,10 +394,14 @@ EventTarget* VGGame::gameSlot(Receiver slot) const {
         return m_playerManager.get();
     case Receiver::CockpitViewer:
         return m_cockpitViewer.get();
+    case Receiver::InputManager:
+        return m_inputManager.get();
     case Receiver::SoundManager:
         return m_soundManager.get();
     case Receiver::WeaponManager:
         return m_weaponManager.get();
+    case Receiver::TutorialGameTree:
+        return m_tutorialGamePart;
     default:
         return nullptr;
     }

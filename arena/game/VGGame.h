@@ -1,25 +1,58 @@
 #pragma once
 // The running arena game: one at a time, behind the current-game pointer. An event target whose
-// children are the game's managers, and the registry the game's events address.
+// children are the game's managers, and the registry the game's events address. It loads a
+// level, drives one frame per idle pass (fix-up, timers, update, render), announces the end and
+// takes its parts down on exit; its owner (a hub module) deletes it then.
 
 #include "arena/parts/ArenaComponents.h"
 #include "core/events/EventTarget.h"
+#include "core/math/Vec3d.h"
 #include "core/runtime/GameRegistry.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class BlinkMessageEv;
 class BonusCatalogue;
+class ChangeGameTimerStatus;
+class DebugBreakEv;
+class EndGameWithInfoEv;
+class ExitGameEv;
+class GameOverEv;
+class GameSurface;
 class IniFile;
+class LoadGameEv;
+class AddLightEv;
+class SetLightEv;
+class StartGameDemoEv;
+class StartGameRunEv;
 class ParticleEffects;
 class PlayerManager;
 class SpaceManager;
 class WeaponCatalogue;
+class WonWubCockPitEv;
 
 class VGGame : public EventTarget, public GameRegistry {
 public:
     static constexpr char gameFolderName[] = "WUBNovaWar";
     static constexpr char settingsFileName[] = "WUBNovaWar.ini";
+    static constexpr char windowTitle[] = "WUBNova War Game ";
+    static constexpr double exitDelay = 4.0;
+    static constexpr double maxWeaponFactor = 3.0;
+    static constexpr int singlePlayer = 2;
+
+    // One record of the opponent list: character id, type id, type folder, type name.
+    struct OpponentRecord {
+        std::string wubId;
+        std::string typeId;
+        std::string typeFolder;
+        std::string typeName;
+    };
+    // The records of "type*folder*id[*name]+..."; a record without "*" is all character id.
+    static std::vector<OpponentRecord> parseOpponentList(std::string list);
+    // The time budget as the intro line shows it: " 1 minute 30 seconds", "  45 seconds", ...
+    static std::string timeBudgetText(int seconds);
 
     // Makes the world, the collision manager and the weapon manager. The game folder ends in a
     // backslash; the parts missing from components are stand-ins.
@@ -30,16 +63,58 @@ public:
     static VGGame* current();
     static void setCurrent(VGGame* game);
 
+    void execEvent(Event& event) override;
+    bool tick() override;
+    void fixFrameData() override;
+    void update();
+    void render();
+
+    // Called by the world when it receives LoadGameEv: folder, settings, camera and window.
+    void init(LoadGameEv& event);
     // The parts of a load that need no window: sound, players, bonuses, cockpit and particles.
     void makeGameParts();
+    void startGameRun(LoadGameEv& event);
+    void setupLevelScene(LoadGameEv& event);
+    void oneTimeRender();
+
+    void OnLoadGameEv(LoadGameEv& event);
+    void OnStartGameRunEv(StartGameRunEv& event);
+    void onExitGameEv(ExitGameEv& event);
+    void onWonWubCockPitEv(WonWubCockPitEv& event);
+    void onEndGameWithInfoEv(EndGameWithInfoEv& event);
+    void onGameOverEv(GameOverEv& event);
+    void onBlinkMessageEv(BlinkMessageEv& event);
+    void onChangeGameTimerStatus(ChangeGameTimerStatus& event);
+    void onAddLightEv(AddLightEv& event);
+    void onSetLightEv(SetLightEv& event);
+    void onStartGameDemoEv(StartGameDemoEv& event);
+    void onDebugBreakEv(DebugBreakEv& event);
 
     const ArenaComponents& components() const { return m_components; }
     const std::string& gameFolder() const { return m_gameFolder; }
     // The full path of WUBNovaWar.ini in the game folder.
     std::string settingsPath() const;
     const IniFile& settings() const { return *m_settings; }
+    IniFile& settings() { return *m_settings; }
     bool isDemo() const { return m_demo; }
     void setDemo(bool demo) { m_demo = demo; }
+    bool running() const { return m_running; }
+    bool gameOver() const { return m_gameOver; }
+    bool releaseSequence() const { return m_releaseSequence; }
+    bool debugEnabled() const { return m_debug; }
+    int shieldTotal() const { return m_shieldTotal; }
+    int timeTotal() const { return m_timeTotal; }
+    float weaponFactor() const { return m_weaponFactor; }
+    int currentLevel() const { return m_currentLevel; }
+    int cockpitStartCounter() const { return m_cockpitStartCounter; }
+    const std::vector<OpponentRecord>& opponentRecords() const { return m_opponentRecords; }
+    // The communication mode: the multiplayer relay's, 2 (single player) without one.
+    int getCommMode() const { return m_commMode; }
+    void setCommMode(int mode) { m_commMode = mode; }
+    // Whether the level's events (enemy arrivals) may start: a running tutorial decides.
+    bool allowsLevelEvents() const;
+    // Puts an event for this game on the root's timer list; it is dropped if the game has gone.
+    void addRootTimer(std::unique_ptr<Event> event, double fireTime);
 
     SpaceManager* world() const { return m_world.get(); }
     PlayerManager* playerManager() const { return m_playerManager.get(); }
@@ -48,9 +123,16 @@ public:
     EventTarget* cockpitViewer() const { return m_cockpitViewer.get(); }
     EventTarget* soundManager() const { return m_soundManager.get(); }
     EventTarget* collisionManager() const { return m_collisionManager.get(); }
+    EventTarget* inputManager() const { return m_inputManager.get(); }
+    EventTarget* tutorialGamePart() const { return m_tutorialGamePart; }
     ParticleEffects* particleManager() const { return m_particleManager.get(); }
+    GameSurface* window() const { return m_window.get(); }
 
-    // Delivers an event to one of the game's managers when it exists (hop budget as the event's).
+    void addPolygonCount(int n) { m_polygonCount += n; }
+    int getPolygonCount() const { return m_polygonCount; }
+    void resetPolygonCount() { m_polygonCount = 0; }
+
+    // Delivers an event to one of the game's managers when it exists.
     void deliverTo(EventTarget* target, Event& event);
 
     EventTarget* gameSlot(Receiver slot) const override;
@@ -58,13 +140,53 @@ public:
     int spawnParticle(int effect, const Vec3d& at, Entity* follow) override;
 
 private:
+    void dispatch(Event& event);
+    // A message for the cockpit, due on this game's timer list.
+    void scheduleMessage(const std::string& text, double fireTime, double duration, int colour, int height,
+                         int slot, int flags, int y = -1);
+    int messageColour() const;
+    std::string text(const std::string& id) const;
+    void hideCursor();
+    void showCursor();
+
     ArenaComponents m_components;
     std::string m_gameFolder;
+    std::string m_gameName;
     std::unique_ptr<IniFile> m_settings;
     bool m_demo {false};
+    bool m_running {false};
+    bool m_debug {false};
+    bool m_gameOver {false};
+    bool m_exitScheduled {false};
+    bool m_releaseSequence {false};
+    bool m_lastWubStanding {false};
+    bool m_noFreeze {false};
+    int m_shieldTotal {0};
+    int m_timeTotal {0};
+    float m_weaponFactor {0};
+    int m_polygonCount {0};
+    int m_currentLevel {0};
+    int m_cockpitStartCounter {0};
+    int m_messageFreezeFontHeight {20};
+    int m_backgroundMusicCounter {0};
+    int m_commMode {singlePlayer};
+    Vec3d m_messageFontColour;
+    int m_messageFontHeight {54};
+    double m_now {0};
+    double m_previousTick {0};
+    double m_frameTime {0};
+    Vec3d m_cameraPosition {0, 455, -10};
+    Vec3d m_cameraDirection {0, -1, 0};
+    std::vector<OpponentRecord> m_opponentRecords;
+    EventTarget* m_tutorialGamePart {nullptr};
+    // The hidden cursor's display counter, as the window system keeps it.
+    int m_cursorCount {0};
+
     // Deleted in reverse: the world (and its entities) goes before the managers it may call.
     std::unique_ptr<WeaponCatalogue> m_weaponManager;
     std::unique_ptr<EventTarget> m_collisionManager;
+    std::unique_ptr<GameSurface> m_window;
+    std::unique_ptr<EventTarget> m_inputManager;
     std::unique_ptr<EventTarget> m_soundManager;
     std::unique_ptr<PlayerManager> m_playerManager;
     std::unique_ptr<BonusCatalogue> m_bonusManager;

@@ -1,5 +1,6 @@
 #include "arena/parts/ArenaComponents.h"
 
+#include "arena/game/NullSurface.h"
 #include "arena/game/VGGame.h"
 #include "arena/standin/RecordingStandIn.h"
 #include "arena/standin/StandInBonusManager.h"
@@ -75,6 +76,15 @@ ArenaComponents ArenaComponents::withStandIns() const {
     }
     if (!table.particleManager) {
         table.particleManager = [](VGGame&) { return std::make_unique<StandInParticleManager>(); };
+    }
+    if (!table.gameWindow) {
+        // Without a display the game runs on a window that draws nothing.
+        table.gameWindow = [](VGGame&, const LoadGameEv&) { return std::make_unique<NullSurface>(); };
+    }
+    if (!table.inputManager) {
+        table.inputManager = [](VGGame& game) {
+            return std::make_unique<RecordingStandIn>(&game, "InputManager");
+        };
     }
     return table;
 }

@@ -13,6 +13,8 @@
 
 class BonusCatalogue;
 class EnemySpawner;
+class GameSurface;
+class LoadGameEv;
 class Entity;
 class EntityGraphic;
 class EntityMotion;
@@ -90,6 +92,9 @@ struct ArenaComponents {
     std::function<std::unique_ptr<EventTarget>(VGGame&)> cockpitViewer;
     std::function<std::unique_ptr<EventTarget>(VGGame&)> soundManager;
     std::function<std::unique_ptr<ParticleEffects>(VGGame&)> particleManager;
+    // The game's own parts that come with the window: the window itself and the input.
+    std::function<std::unique_ptr<GameSurface>(VGGame&, const LoadGameEv&)> gameWindow;
+    std::function<std::unique_ptr<EventTarget>(VGGame&)> inputManager;
 
     // This table with every empty maker filled with its stand-in.
     ArenaComponents withStandIns() const;

@@ -13,6 +13,7 @@
 #include "arena/world/Player.h"
 #include "core/events/GameEvents.h"
 #include "core/events/MechanicsEvents.h"
+#include "core/events/PresentationEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/Log.h"
@@ -57,6 +58,14 @@ SpaceManager::SpaceManager(EventTarget* parent, std::string gameFolder)
     on<&SpaceManager::onAddEnemyEv>();
     on<&SpaceManager::onRemoveEnemyEntityEv>();
     on<&SpaceManager::onStartSpawnEnemiesEv>();
+    on<&SpaceManager::onLoadGameEv>();
+    on<&SpaceManager::onAddPlayerEv>();
+    on<&SpaceManager::onAddPlayerWubEv>();
+    on<&SpaceManager::onAddEnemyWubEv>();
+    on<&SpaceManager::onMissileReleasedEv>();
+    on<&SpaceManager::onMissileHitEv>();
+    on<&SpaceManager::onWonWubOnGameEv>();
+    on<&SpaceManager::onWeaponDisplaySelectedEv>();
 }
 
 SpaceManager::~SpaceManager() {
@@ -310,12 +319,6 @@ void SpaceManager::restoreTextures(platform::gfx::Device3D& device) {
             entity->graphic()->restoreTextures(device);
         }
     }
-}
-
-void SpaceManager::onPodEmptied(double /*time*/, Entity& /*pod*/, Wub* /*wub*/, Player* /*capturer*/,
-                                const std::string& name) {
-    // The capture itself comes with the missiles' hits; until then an emptied pod only says so.
-    traceLine("SpaceManager::onPodEmptied " + name);
 }
 
 void SpaceManager::onExitGameEv(ExitGameEv& /*event*/) {

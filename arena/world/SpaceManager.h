@@ -14,6 +14,15 @@
 #include <vector>
 
 class AddEnemyEv;
+class AddEnemyWUBEv;
+class AddPlayerEv;
+class AddPlayerWUBEv;
+class IniFile;
+class LoadGameEv;
+class MissileHitEv;
+class MissileReleasedEv;
+class WeaponDisplaySelectedEv;
+class WonWubOnGameEv;
 class AddEntityEv;
 class EnemySpawner;
 class Entity;
@@ -92,8 +101,29 @@ public:
     Entity* weaponDisplay() const { return m_weaponDisplay; }
     int ownPodHitCount() const { return m_ownPodHitCount; }
 
-    // A local pod emptied by a hit: the capture by the other side.
+    // A pod whose health ran out: put back (demo), captured by the other side, or released.
     void onPodEmptied(double time, Entity& pod, Wub* wub, Player* capturer, const std::string& name);
+    Entity& createMissile(const std::string& name, Entity& shooter, const Vec3d& position,
+                          const Vec3d& lookAt, const Vec3d& up, const Vec3d& velocity);
+
+    // The level's set-up and its population.
+    void onLoadGameEv(LoadGameEv& event);
+    void readBrainSettings(const IniFile& settings);
+    void onAddPlayerEv(AddPlayerEv& event);
+    // The local ship's graphic type and start pose; false for a player that is not local.
+    bool readShipStart(const AddPlayerEv& event, std::string& graphicTypeId, Vec3d& position, Vec3d& lookAt,
+                       Vec3d& up) const;
+    void onAddPlayerWubEv(AddPlayerWUBEv& event);
+    void onAddEnemyWubEv(AddEnemyWUBEv& event);
+    void createEnemyPodium(const Vec3d& position, int index);
+    // Restarts the entity's animation now and then every animation cycle.
+    void startAnimationCycle(Entity& entity);
+
+    // Combat.
+    void onMissileReleasedEv(MissileReleasedEv& event);
+    void onMissileHitEv(MissileHitEv& event);
+    void onWonWubOnGameEv(WonWubOnGameEv& event);
+    void onWeaponDisplaySelectedEv(WeaponDisplaySelectedEv& event);
 
     void onExitGameEv(ExitGameEv& event);
     void onKillMissileEv(KillMissileEv& event);
@@ -106,6 +136,8 @@ public:
 private:
     using EntityList = std::vector<std::unique_ptr<Entity>>;
     EntityList::iterator findEntity(const std::string& name);
+    Entity& addPod(const std::string& name, const Vec3d& position, const Vec3d& lookAt, const Vec3d& up,
+                   int health, Player* player, Wub* wub);
     // The nearest wanted entity strictly nearer than limit, or nullptr.
     Entity* closest(const Entity& reference, double limit,
                     const std::function<bool(const Entity&)>& wanted) const;

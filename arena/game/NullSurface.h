@@ -1,0 +1,46 @@
+#pragma once
+// The game window of a game without a display: it draws nothing and keeps what the game asked of
+// it (frames begun and ended, the light slots), for the game's tests and headless runs.
+
+#include "arena/game/GameSurface.h"
+
+#include <array>
+#include <string>
+
+class NullSurface : public GameSurface {
+public:
+    struct LightSlot {
+        bool used {false};
+        std::string name;
+        Vec3d position;
+        Vec3d colour;
+        bool point {false};
+        double range {0};
+    };
+
+    bool beginFrame() override {
+        ++m_begun;
+        return true;
+    }
+    void endFrame(bool present) override {
+        ++m_ended;
+        m_presented += present ? 1 : 0;
+    }
+    void addLight(int slot, const std::string& name, const Vec3d& position, const Vec3d& colour, bool point,
+                  double range) override;
+    void toggleColor(int slot, const Vec3d& colour) override;
+    platform::gfx::Device3D* device() const override { return nullptr; }
+    int renderWidth() const override { return 800; }
+    int renderHeight() const override { return 600; }
+
+    int framesBegun() const { return m_begun; }
+    int framesEnded() const { return m_ended; }
+    int framesPresented() const { return m_presented; }
+    const std::array<LightSlot, maxLights>& lights() const { return m_lights; }
+
+private:
+    int m_begun {0};
+    int m_ended {0};
+    int m_presented {0};
+    std::array<LightSlot, maxLights> m_lights {};
+};

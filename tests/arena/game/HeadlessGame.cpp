@@ -1,0 +1,117 @@
+#include "HeadlessGame.h"
+
+#include "arena/game/VGGame.h"
+#include "arena/standin/StandInCockpitViewer.h"
+#include "core/catalogue/Wubker.h"
+#include "core/events/CatalogueEvents.h"
+#include "core/runtime/Clock.h"
+#include "core/settings/Log.h"
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace arenatest {
+
+HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&)>& prepare) {
+    std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
+    if (prepare) {
+        prepare(install.path());
+    }
+    platform::Profile settings = profileFolder.profile();
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>> {{"QuorvanaPath", install.path().string()},
+                                                           {"LocalServerDataPath", install.path().string()},
+                                                           {"TraceEnable", "1"},
+                                                           {"DebugCacheLevel", "1"},
+                                                           {"allowEscape", "1"},
+                                                           {"User_id", "tester"}}) {
+        settings.writeString(platform::Profile::installUS, key, value);
+    }
+    closeLogs();
+    std::filesystem::remove("ErrorLog.txt");
+    std::filesystem::remove("myTraceFile.txt");
+    openLogs(true);
+    platform::fixTimeSeed(7);
+    theClock().setFixedStep(true, step);
+    theClock().reset(0);
+    root = std::make_unique<GlobalControl>(nullptr);
+    LoadDbEv load;
+    root->execEvent(load);
+    cache = std::make_unique<CacheLevel>();
+    owner = std::make_unique<ArenaQuickStart>(*root);
+}
+
+HeadlessGame::~HeadlessGame() {
+    owner.reset();
+    cache.reset();
+    root.reset();
+    theClock().setFixedStep(false, 0);
+    platform::clearTimeSeed();
+    closeLogs();
+}
+
+void HeadlessGame::start(const std::vector<std::string>& wubIds, const std::string& opponents) {
+    std::vector<Wub*> wubs;
+    for (const std::string& id : wubIds) {
+        Wub* wub = root->wubker()->findWubById(id);
+        EXPECT_NE(wub, nullptr) << id;
+        if (wub != nullptr) {
+            wubs.push_back(wub);
+        }
+    }
+    owner->start(gameFolder(), wubs, "tester", opponents);
+}
+
+double HeadlessGame::pass() {
+    if (VGGame* running = game()) {
+        running->fixFrameData();
+    } else {
+        theClock().update();
+    }
+    root->tick();
+    return theClock().time();
+}
+
+void HeadlessGame::runUntil(double t) {
+    while (game() != nullptr && theClock().time() < t) {
+        pass();
+    }
+}
+
+bool HeadlessGame::runUntil(const std::function<bool()>& condition, double limit) {
+    while (!condition()) {
+        if (game() == nullptr || theClock().time() >= limit) {
+            return condition();
+        }
+        pass();
+    }
+    return true;
+}
+
+StandInCockpitViewer* HeadlessGame::cockpit() const {
+    return game() != nullptr ? dynamic_cast<StandInCockpitViewer*>(game()->cockpitViewer()) : nullptr;
+}
+
+std::vector<std::string> HeadlessGame::traceLines() const {
+    std::vector<std::string> lines;
+    std::istringstream text(std::filesystem::exists("myTraceFile.txt")
+                                ? testsupport::readFile("myTraceFile.txt")
+                                : std::string());
+    std::string line;
+    while (std::getline(text, line)) {
+        if (const auto mark = line.find(" -- "); mark != std::string::npos) {
+            line = line.substr(mark + 4);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string HeadlessGame::errors() const {
+    return std::filesystem::exists("ErrorLog.txt") ? testsupport::readFile("ErrorLog.txt") : std::string();
+}
+
+} // namespace arenatest

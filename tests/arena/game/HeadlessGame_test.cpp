@@ -1,0 +1,150 @@
+// Whole games of the demo's first level without a display, through the pass the application runs.
+
+#include "HeadlessGame.h"
+
+#include "arena/game/NullSurface.h"
+#include "arena/game/VGGame.h"
+#include "arena/standin/StandInCockpitViewer.h"
+#include "arena/world/Entity.h"
+#include "arena/world/Player.h"
+#include "arena/world/PlayerManager.h"
+#include "arena/world/SpaceManager.h"
+#include "core/runtime/Clock.h"
+#include "core/settings/IniFile.h"
+
+#include "support/MessageBoxAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using arenatest::HeadlessGame;
+
+const std::vector<std::string> threeFriends {"Bumble-1", "Clover-1", "Puddle-1"};
+
+// The index of the first line that contains part at or after from, or -1.
+int lineWith(const std::vector<std::string>& lines, const std::string& part, int from = 0) {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[static_cast<std::size_t>(i)].find(part) != std::string::npos) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+const StandInCockpitViewer::ShownMessage* message(const HeadlessGame& run, const std::string& part) {
+    for (const auto& shown : run.cockpit()->messages()) {
+        if (shown.text.find(part) != std::string::npos) {
+            return &shown;
+        }
+    }
+    return nullptr;
+}
+
+TEST(HeadlessGame, ALevelLoadsAndTheRunStartsInOrder) {
+    HeadlessGame run;
+    run.start(threeFriends);
+    ASSERT_NE(run.game(), nullptr);
+    const auto lines = run.traceLines();
+    int at = 0;
+    for (const char* step :
+         {"OnLoadGameEv()", "OnStartGameRunEv()", "exit OnStartGameRunEv()",
+          "VGGame, StartGameRunEv executed", "VGGame::oneTimeRender()", "VGGame, oneTimeRender executed"}) {
+        at = lineWith(lines, step, at);
+        ASSERT_GE(at, 0) << step << " missing or out of order";
+    }
+
+    SpaceManager& world = *run.game()->world();
+    for (const char* name : {"L1_Rock1", "L1_Rock2", "ETP_Gate:north:0", "ETP_Gate:west:1", "PLAYER:tester"}) {
+        EXPECT_NE(world.getEntityByName(name), nullptr) << name;
+    }
+    EXPECT_EQ(std::count_if(world.entities().begin(), world.entities().end(),
+                            [](const auto& e) { return e->name() == "ETP_Podium"; }),
+              5);
+    // The local pods come one by one, the first on the first pass.
+    const std::vector<std::pair<std::string, double>> pods {{"PLAYER:tester Wub #1", 1 * HeadlessGame::step},
+                                                            {"PLAYER:tester Wub #2", 0.5},
+                                                            {"PLAYER:tester Wub #3", 1.0}};
+    for (const auto& [name, time] : pods) {
+        ASSERT_TRUE(run.runUntil([&] { return world.getEntityByName(name) != nullptr; }, 2.0)) << name;
+        EXPECT_DOUBLE_EQ(theClock().time(), time) << name;
+    }
+}
+
+// The installation's music, whatever the demo ships: the scene needs a first background.
+void withMusic(const std::filesystem::path& installation) {
+    IniFile settings((installation / "WUBNovaWar" / "WUBNovaWar.ini").string());
+    settings.writeString("Sounds", "Background1", "Sounds\\Background1.mp3");
+}
+
+TEST(HeadlessGame, TheIntroShowsTheLevelTheTimeAndTheLevelMessages) {
+    HeadlessGame run(withMusic);
+    run.start(threeFriends);
+    run.runUntil(10.0);
+    ASSERT_NE(run.cockpit(), nullptr);
+    const auto* level = message(run, "Level 1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->duration, 7.0);
+    EXPECT_EQ(level->colour, 255);
+    EXPECT_EQ(level->size, 25);
+    EXPECT_EQ(level->y, 450);
+    const auto* name = message(run, "Crater,Training");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->y, 500);
+    // The three friends bring 60 + 75 + 55 seconds.
+    EXPECT_NE(message(run, "Your time: 3 minutes 10 seconds..."), nullptr);
+    const CacheLevel& cache = *run.cache;
+    ASSERT_GE(cache.messages().size(), 2U);
+    double due = 4.5;
+    for (const LevelMessage& line : cache.messages()) {
+        const auto* shown = message(run, line.text);
+        ASSERT_NE(shown, nullptr) << line.text;
+        // A timer fires on the first pass at or after its time.
+        EXPECT_NEAR(shown->time, due, HeadlessGame::step) << line.text;
+        due += line.time + 1.0;
+        if (due > 10.0) {
+            break;
+        }
+    }
+    const auto* surface = dynamic_cast<const NullSurface*>(run.game()->window());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->lights()[2].name, "Light - 1");
+    EXPECT_GT(surface->framesPresented(), 600);
+    EXPECT_EQ(IniFile(run.gameFolder() + "WUBNovaWar.ini").readFloat("CockpitViewer", "Res", 0), 1.0);
+}
+
+TEST(HeadlessGame, WithoutAnyBackgroundMusicTheGameRunsWithoutTheSceneLights) {
+    testsupport::MessageBoxAnswers boxes(platform::MessageBoxResult::Ok);
+    HeadlessGame run([](const std::filesystem::path& installation) {
+        IniFile settings((installation / "WUBNovaWar" / "WUBNovaWar.ini").string());
+        settings.writeString("Sounds", "Background1", "");
+        settings.writeString("Sounds", "NextBackground", "1");
+    });
+    run.start(threeFriends);
+    ASSERT_EQ(boxes.asked().size(), 1U);
+    EXPECT_EQ(boxes.asked()[0].caption, "Event Error");
+    EXPECT_NE(boxes.asked()[0].text.find("no background1 music!"), std::string::npos);
+    run.runUntil(1.0);
+    ASSERT_NE(run.game(), nullptr);
+    const auto* surface = dynamic_cast<const NullSurface*>(run.game()->window());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(surface->lights()[2].used);
+    EXPECT_NE(run.game()->world()->getEntityByName("PLAYER:tester Wub #3"), nullptr);
+}
+
+TEST(HeadlessGame, EnergiesOfTheCharactersGiveTheTotals) {
+    HeadlessGame run;
+    run.start(threeFriends);
+    // SHIELDENERGY 5, 4, 6 halve to 2 + 2 + 3; WEAPONENERGY 150 + 120 + 180 caps at 3.
+    EXPECT_EQ(run.game()->shieldTotal(), 7);
+    EXPECT_EQ(run.game()->timeTotal(), 190);
+    EXPECT_FLOAT_EQ(run.game()->weaponFactor(), 3.0f);
+    const Player* local = run.game()->playerManager()->localPlayer();
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(local->ship, nullptr);
+    EXPECT_EQ(local->ship->maxHealth(), 7);
+}
+
+} // namespace

@@ -57,7 +57,8 @@ TEST(HeadlessGame, ALevelLoadsAndTheRunStartsInOrder) {
     }
 
     SpaceManager& world = *run.game()->world();
-    for (const char* name : {"L1_Rock1", "L1_Rock2", "ETP_Gate:north:0", "ETP_Gate:west:1", "PLAYER:tester"}) {
+    for (const char* name :
+         {"L1_Rock1", "L1_Rock2", "ETP_Gate:north:0", "ETP_Gate:west:1", "PLAYER:tester"}) {
         EXPECT_NE(world.getEntityByName(name), nullptr) << name;
     }
     EXPECT_EQ(std::count_if(world.entities().begin(), world.entities().end(),
@@ -132,6 +133,59 @@ TEST(HeadlessGame, WithoutAnyBackgroundMusicTheGameRunsWithoutTheSceneLights) {
     ASSERT_NE(surface, nullptr);
     EXPECT_FALSE(surface->lights()[2].used);
     EXPECT_NE(run.game()->world()->getEntityByName("PLAYER:tester Wub #3"), nullptr);
+}
+
+// Every type of the three friends brings 17 seconds: a budget of 51 s, one count a second.
+void seventeenSecondsEach(const std::filesystem::path& installation) {
+    withMusic(installation);
+    const std::filesystem::path types = installation / "WUBTYPES";
+    std::string text = testsupport::readFile(types);
+    for (const char* energies : {"\"5\",\"60\",\"150\"", "\"4\",\"75\",\"120\"", "\"6\",\"55\",\"180\""}) {
+        const std::string from(energies);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        const std::string shield = from.substr(0, from.find(','));
+        const std::string weapon = from.substr(from.rfind(','));
+        text.replace(at, from.size(), shield + ",\"17\"" + weapon);
+    }
+    testsupport::writeFile(types, text);
+}
+
+TEST(HeadlessGame, WhenTheTimeRunsOutTheGameEndsAndItsOwnerDeletesIt) {
+    HeadlessGame run(seventeenSecondsEach);
+    run.start(threeFriends);
+    ASSERT_EQ(run.game()->timeTotal(), 51);
+    std::vector<StandInCockpitViewer::ShownMessage> shown;
+    int steps = 0;
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            if (run.cockpit() != nullptr) {
+                shown = run.cockpit()->messages();
+                steps = run.cockpit()->timeSteps();
+            }
+            return run.game()->gameOver();
+        },
+        60.0));
+    EXPECT_EQ(steps, 51);
+    EXPECT_NEAR(theClock().time(), 55.0, 2 * HeadlessGame::step);
+    run.runUntil(57.0);
+    shown = run.cockpit()->messages();
+    const auto find = [&shown](const std::string& text) {
+        return std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m.text == text; });
+    };
+    ASSERT_NE(find("Game over"), shown.end());
+    const auto info = find("Time is up!");
+    ASSERT_NE(info, shown.end());
+    EXPECT_EQ(info->y, 205);
+    EXPECT_EQ(info->size, 40);
+    EXPECT_NEAR(info->time - find("Game over")->time, 1.0, 2 * HeadlessGame::step);
+
+    // The exit comes about 4 s after GameOverEv; the owner then deletes the game.
+    run.runUntil([&] { return run.game() == nullptr; }, 70.0);
+    EXPECT_EQ(run.game(), nullptr);
+    EXPECT_EQ(VGGame::current(), nullptr);
+    EXPECT_EQ(run.owner->gamesEnded(), 1);
+    EXPECT_LT(theClock().time(), 61.0);
 }
 
 TEST(HeadlessGame, EnergiesOfTheCharactersGiveTheTotals) {

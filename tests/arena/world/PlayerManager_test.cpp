@@ -29,9 +29,9 @@ protected:
         return made;
     }
     Player& addPlayer(int kind, const std::string& name, std::vector<Wub*> wubs = {}) {
-        // Through the game, which hands it to each of its receivers once.
+        // To the manager's handler alone: the world would make a ship of a level this test has not.
         AddPlayerEv event(kind, std::move(wubs), name);
-        game->execEvent(event);
+        players().onAddPlayerEv(event);
         return *event.player;
     }
     PlayerManager& players() { return *game->playerManager(); }

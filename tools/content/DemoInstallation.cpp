@@ -1,6 +1,7 @@
 #include "tools/content/DemoInstallation.h"
 
 #include "tools/content/ArenaModels.h"
+#include "tools/content/ArenaMusic.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/CreatureModel.h"
 #include "tools/content/DemoSounds.h"
@@ -556,6 +557,7 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
 
     DemoSounds::write(out);
     ArenaModels::write(out);
+    ArenaMusic::write(out);
 
     writeOwnedDescriptors(out);
 

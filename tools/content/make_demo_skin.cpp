@@ -1,8 +1,9 @@
 // Writes the demo installation's skin folders, its dialog, download and sign-up dialog pictures,
 // the character tree's pictures and the character card, and beside the Skin folder the splash
-// picture.
+// picture and the arena game's load screen.
 // Usage: make_demo_skin <bold font.ttf> <installation>/Skin
 
+#include "tools/content/ArenaLoadScreen.h"
 #include "tools/content/DemoDialogSkin.h"
 #include "tools/content/DemoDownloadSkin.h"
 #include "tools/content/DemoRegistrationSkin.h"
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
         DemoRegistrationSkin::write(argv[2], argv[1]);
         DemoTreeSkin::write(argv[2], argv[1]);
         DemoWubCard::write(argv[2], argv[1]);
-        DemoSplash::write((std::filesystem::path(argv[2]) / "..").lexically_normal(), argv[1]);
+        const std::filesystem::path installation = (std::filesystem::path(argv[2]) / "..").lexically_normal();
+        DemoSplash::write(installation, argv[1]);
+        ArenaLoadScreen::write(installation, argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_demo_skin: %s\n", error.what());
         return 1;

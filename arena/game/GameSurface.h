@@ -26,6 +26,8 @@ public:
     virtual void addLight(int slot, const std::string& name, const Vec3d& position, const Vec3d& colour,
                           bool point, double range) = 0;
     virtual void toggleColor(int slot, const Vec3d& colour) = 0;
+    // Delivers a key press to the window as if the user had pressed it (virtual-key code).
+    virtual void postKeyDown(int virtualKey) = 0;
     // Nullptr when the surface draws nothing.
     virtual platform::gfx::Device3D* device() const = 0;
     virtual int renderWidth() const = 0;

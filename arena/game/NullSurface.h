@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class NullSurface : public GameSurface {
 public:
@@ -29,6 +30,7 @@ public:
     void addLight(int slot, const std::string& name, const Vec3d& position, const Vec3d& colour, bool point,
                   double range) override;
     void toggleColor(int slot, const Vec3d& colour) override;
+    void postKeyDown(int virtualKey) override { m_keys.push_back(virtualKey); }
     platform::gfx::Device3D* device() const override { return nullptr; }
     int renderWidth() const override { return 800; }
     int renderHeight() const override { return 600; }
@@ -37,10 +39,12 @@ public:
     int framesEnded() const { return m_ended; }
     int framesPresented() const { return m_presented; }
     const std::array<LightSlot, maxLights>& lights() const { return m_lights; }
+    const std::vector<int>& keysPosted() const { return m_keys; }
 
 private:
     int m_begun {0};
     int m_ended {0};
     int m_presented {0};
     std::array<LightSlot, maxLights> m_lights {};
+    std::vector<int> m_keys;
 };

@@ -149,6 +149,8 @@ void VGGame::dispatch(Event& event) {
         onEndGameWithInfoEv(static_cast<EndGameWithInfoEv&>(event));
     } else if (is<ChangeGameTimerStatus>(event)) {
         onChangeGameTimerStatus(static_cast<ChangeGameTimerStatus&>(event));
+    } else if (is<MNavigatorSMEv>(event)) {
+        onMNavigatorSMEv(static_cast<MNavigatorSMEv&>(event));
     } else if (is<BlinkMessageEv>(event)) {
         onBlinkMessageEv(static_cast<BlinkMessageEv&>(event));
     }

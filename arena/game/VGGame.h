@@ -23,6 +23,7 @@ class GameOverEv;
 class GameSurface;
 class IniFile;
 class LoadGameEv;
+class MNavigatorSMEv;
 class AddLightEv;
 class SetLightEv;
 class StartGameDemoEv;
@@ -89,6 +90,9 @@ public:
     void onSetLightEv(SetLightEv& event);
     void onStartGameDemoEv(StartGameDemoEv& event);
     void onDebugBreakEv(DebugBreakEv& event);
+    void onMNavigatorSMEv(MNavigatorSMEv& event);
+    // With [Debug] Enable: the clock on a fixed step, the scripted events, two debug keys.
+    void runDebugEvents();
 
     const ArenaComponents& components() const { return m_components; }
     const std::string& gameFolder() const { return m_gameFolder; }

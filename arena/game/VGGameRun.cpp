@@ -151,6 +151,7 @@ void VGGame::OnStartGameRunEv(StartGameRunEv& event) {
     }
     EnableInputEv inputOff(0);
     deliverTo(m_inputManager.get(), inputOff);
+    runDebugEvents();
 
     if (!event.demo && event.commMode == singlePlayer) {
         const int y1 = static_cast<int>(m_settings->readFloat("Main Settings", "IntroMessagePosY1", 450));

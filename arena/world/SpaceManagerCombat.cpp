@@ -144,9 +144,8 @@ void SpaceManager::onMissileHitEv(MissileHitEv& event) {
             hit->motion()->setVelocity(
                 t, hit->motion()->velocityAt(t).add(missile->motion()->velocityAt(t).scale(knockBack)));
         }
-        if (EventTarget* brain = hit->brain()) {
-            brain->execEvent(event);
-        }
+        // The ship's brain, a child of the ship, has already heard this hit in the children-first
+        // pass of the event through the world; handing it over again would count it twice.
     }
     if (removeMissile) {
         removeEntity(event.missileName);

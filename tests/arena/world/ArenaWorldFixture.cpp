@@ -3,6 +3,9 @@
 #include "arena/parts/ParticleEffects.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
+#include "core/tables/DbTable.h"
+
+#include <filesystem>
 
 void ArenaWorldFixture::SetUp() {
     theClock().setFixedStep(false, 0);
@@ -35,6 +38,8 @@ void ArenaWorldFixture::SetUp() {
 
 void ArenaWorldFixture::TearDown() {
     gameEvents.reset();
+    // The world's entities go before the characters they carry.
+    game->world()->deleteLists();
     VGGame::setCurrent(nullptr);
     game.reset();
 }
@@ -67,6 +72,22 @@ Entity& ArenaWorldFixture::opponentShip(const std::string& name, const Vec3d& po
                         .position = position});
     own(ship, 2);
     return ship;
+}
+
+Wub* ArenaWorldFixture::wub(const std::string& id, const std::string& podName) {
+    if (!std::filesystem::exists(folder.path() / "DEDU")) {
+        testsupport::writeFile(
+            folder.path() / "schema.ini",
+            "[DEDU]\nColNameHeader=True\nCol1=ID Text\nCol2=FILENAME Text\nCol3=TYPEID Text\n"
+            "Col4=USERCUSTODY Text\nCol5=LOCATION Text\n");
+        testsupport::writeFile(folder.path() / "DEDU", "ID,FILENAME,TYPEID,USERCUSTODY,LOCATION\r\n");
+    }
+    DbTable row("DEDU", folder.path().string());
+    row.clearValues();
+    row.setField("ID", id);
+    wubs.push_back(std::make_unique<Wub>(nullptr, folder.path().string(), row));
+    wubs.back()->setGameEntityName(podName);
+    return wubs.back().get();
 }
 
 void ArenaWorldFixture::at(double time) {

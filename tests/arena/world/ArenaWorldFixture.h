@@ -10,6 +10,8 @@
 #include "arena/world/SpaceManager.h"
 #include "support/TempDir.h"
 
+#include "core/catalogue/Wub.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,6 +64,8 @@ protected:
     Entity& opponentShip(const std::string& name, const Vec3d& position);
     // The time of the game clock (stopped).
     void at(double time);
+    // A character with that id whose pod is the entity of that name (owned by the fixture).
+    Wub* wub(const std::string& id, const std::string& podName);
 
     testsupport::TempDir folder;
     std::unique_ptr<VGGame> game;
@@ -69,4 +73,5 @@ protected:
     std::unique_ptr<RecordingStandIn> gameEvents;
     std::vector<std::unique_ptr<FakeLevelGraphic>> graphics;
     std::vector<std::unique_ptr<MotionType>> motions;
+    std::vector<std::unique_ptr<Wub>> wubs;
 };

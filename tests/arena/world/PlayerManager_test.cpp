@@ -11,23 +11,6 @@ namespace {
 
 class PlayerManagerTest : public ArenaWorldFixture {
 protected:
-    void SetUp() override {
-        ArenaWorldFixture::SetUp();
-        testsupport::writeFile(
-            folder.path() / "schema.ini",
-            "[DEDU]\nColNameHeader=True\nCol1=ID Text\nCol2=FILENAME Text\nCol3=TYPEID Text\n"
-            "Col4=USERCUSTODY Text\nCol5=LOCATION Text\n");
-        testsupport::writeFile(folder.path() / "DEDU", "ID,FILENAME,TYPEID,USERCUSTODY,LOCATION\r\n");
-    }
-    // A character whose pod is the entity of that name.
-    std::unique_ptr<Wub> wub(const std::string& id, const std::string& podName) {
-        DbTable row("DEDU", folder.path().string());
-        row.clearValues();
-        row.setField("ID", id);
-        auto made = std::make_unique<Wub>(nullptr, folder.path().string(), row);
-        made->setGameEntityName(podName);
-        return made;
-    }
     Player& addPlayer(int kind, const std::string& name, std::vector<Wub*> wubs = {}) {
         // To the manager's handler alone: the world would make a ship of a level this test has not.
         AddPlayerEv event(kind, std::move(wubs), name);
@@ -48,21 +31,21 @@ TEST_F(PlayerManagerTest, TheLastPlayerOfAKindIsTheLocalOneAndEveryRecordStays) 
 }
 
 TEST_F(PlayerManagerTest, ACapturedCharacterMovesOnceToTheWinnerWhileItsPodExists) {
-    const auto shared = wub("W1", "server Wub #1");
-    const auto other = wub("W2", "server Wub #2");
-    Player& local = addPlayer(1, "tester", {shared.get()});
-    Player& server = addPlayer(2, "server", {other.get(), shared.get(), shared.get()});
+    Wub* const shared = wub("W1", "server Wub #1");
+    Wub* const other = wub("W2", "server Wub #2");
+    Player& local = addPlayer(1, "tester", {shared});
+    Player& server = addPlayer(2, "server", {other, shared, shared});
     add({.name = "server Wub #1"});
 
-    WonWubOnGameEv won(shared.get(), &local);
+    WonWubOnGameEv won(shared, &local);
     players().execEvent(won);
-    EXPECT_EQ(local.won, (std::vector<Wub*> {shared.get()}));
+    EXPECT_EQ(local.won, (std::vector<Wub*> {shared}));
     EXPECT_TRUE(local.brought.empty());
     // Only the first of two entries goes.
-    EXPECT_EQ(server.brought, (std::vector<Wub*> {other.get(), shared.get()}));
+    EXPECT_EQ(server.brought, (std::vector<Wub*> {other, shared}));
 
     // A character whose pod is gone moves nowhere.
-    WonWubOnGameEv gone(other.get(), &local);
+    WonWubOnGameEv gone(other, &local);
     players().execEvent(gone);
     EXPECT_EQ(local.won.size(), 1U);
     EXPECT_EQ(server.brought.size(), 2U);

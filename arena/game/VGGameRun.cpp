@@ -49,6 +49,10 @@ std::vector<VGGame::OpponentRecord> VGGame::parseOpponentList(std::string list) 
         const std::size_t end = list.find('+');
         const std::string record = list.substr(0, end);
         list = end == std::string::npos ? std::string() : list.substr(end + 1);
+        if (record.find('*') == std::string::npos) {
+            records.push_back({record, {}, {}, {}});
+            continue;
+        }
         std::string fields[4];
         std::size_t start = 0;
         for (int f = 0; f < 3; ++f) {

@@ -57,16 +57,32 @@ DbTable rowOf(const char* table, std::initializer_list<std::pair<const char*, st
 } // namespace
 
 std::vector<OpponentCharacters::Record> OpponentCharacters::parse(const std::string& list) {
+    // Records are cut from the front: a record ends at the first '+'; its first '*' ends the type
+    // id, the next the folder, a further one the character id (the rest is the type name); without
+    // that '*' the field runs to the end of the record. A record without any '*' is all
+    // character id.
     std::vector<Record> records;
-    for (const std::string& text : split(list, recordSeparator)) {
-        const std::vector<std::string> fields = split(text, fieldSeparator);
-        if (fields.size() < 3) {
+    std::string rest = list;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(recordSeparator);
+        const std::string record = rest.substr(0, end);
+        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+        if (record.find(fieldSeparator) == std::string::npos) {
+            records.push_back(Record {.characterId = record});
             continue;
         }
-        records.push_back(Record {.characterId = fields[2],
-                                  .typeId = fields[0],
-                                  .typeFolder = fields[1],
-                                  .typeName = fields.size() > 3 ? fields[3] : std::string()});
+        std::string fields[4];
+        std::size_t start = 0;
+        for (int f = 0; f < 3 && start <= record.size(); ++f) {
+            const std::size_t star = record.find(fieldSeparator, start);
+            fields[f] = record.substr(start, star == std::string::npos ? std::string::npos : star - start);
+            start = star == std::string::npos ? record.size() + 1 : star + 1;
+        }
+        if (start <= record.size()) {
+            fields[3] = record.substr(start);
+        }
+        records.push_back(Record {
+            .characterId = fields[2], .typeId = fields[0], .typeFolder = fields[1], .typeName = fields[3]});
     }
     return records;
 }

@@ -29,7 +29,7 @@ public:
     };
 
     // Records separated by '+', fields by '*': type id, type folder, character id and, optionally,
-    // type name. A record with fewer than three fields names no character and is skipped.
+    // type name. A record without '*' is all character id; missing fields are empty.
     static std::vector<Record> parse(const std::string& list);
 
     // game: whose timer list carries the check and who passes each arrived picture on to the

@@ -1,6 +1,8 @@
 #include "arena/game/VGGame.h"
 
+#include "arena/game/GameCommManager.h"
 #include "arena/game/GameSurface.h"
+#include "arena/game/OpponentCharacters.h"
 #include "arena/level/CacheLevel.h"
 #include "arena/parts/BonusCatalogue.h"
 #include "arena/parts/EntityMotion.h"
@@ -60,9 +62,15 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
         addEventTarget(m_world.get());
         m_collisionManager = m_components.collisionManager(*this);
         addEventTarget(m_collisionManager.get());
+        m_commManager = std::make_unique<GameCommManager>(*this);
+        addEventTarget(m_commManager.get());
+        m_commManager->onGameOver = [this] { m_gameOver = true; };
         m_weaponManager = m_components.weaponManager(*this);
         addEventTarget(m_weaponManager.get());
     }
+    const GlobalControl* root = GlobalControl::current();
+    m_opponents =
+        std::make_unique<OpponentCharacters>(*this, root != nullptr ? root->dataPath() : std::string());
     traceLine("VGGame() exit");
 }
 
@@ -96,6 +104,18 @@ std::string VGGame::settingsPath() const {
 std::string VGGame::text(const std::string& id) const {
     const GlobalControl* root = GlobalControl::current();
     return root != nullptr ? root->getText(id) : id;
+}
+
+int VGGame::getCommMode() const {
+    return m_commModeOverride >= 0 ? m_commModeOverride : GameCommManager::clientCommMode();
+}
+
+const std::vector<Wub*>& VGGame::getOpponentDedu() const {
+    return m_opponents->getOpponentDedu();
+}
+
+void VGGame::onCheckSilentDownloadsEv(CheckSilentDownloadsEv& event) {
+    m_opponents->onCheckSilentDownloadsEv(event);
 }
 
 bool VGGame::allowsLevelEvents() const {
@@ -137,6 +157,8 @@ void VGGame::dispatch(Event& event) {
         onDebugBreakEv(static_cast<DebugBreakEv&>(event));
     } else if (is<WonWubCockPitEv>(event)) {
         onWonWubCockPitEv(static_cast<WonWubCockPitEv&>(event));
+    } else if (is<CheckSilentDownloadsEv>(event)) {
+        onCheckSilentDownloadsEv(static_cast<CheckSilentDownloadsEv&>(event));
     } else if (is<GameOverEv>(event)) {
         onGameOverEv(static_cast<GameOverEv&>(event));
     } else if (is<AddLightEv>(event)) {
@@ -402,6 +424,8 @@ EventTarget* VGGame::gameSlot(Receiver slot) const {
         return m_soundManager.get();
     case Receiver::WeaponManager:
         return m_weaponManager.get();
+    case Receiver::GameCommManager:
+        return m_commManager.get();
     case Receiver::TutorialGameTree:
         return m_tutorialGamePart;
     default:

@@ -14,6 +14,10 @@
 #include <vector>
 
 class BlinkMessageEv;
+class CheckSilentDownloadsEv;
+class GameCommManager;
+class OpponentCharacters;
+class Wub;
 class BonusCatalogue;
 class ChangeGameTimerStatus;
 class DebugBreakEv;
@@ -43,15 +47,6 @@ public:
     static constexpr double maxWeaponFactor = 3.0;
     static constexpr int singlePlayer = 2;
 
-    // One record of the opponent list: character id, type id, type folder, type name.
-    struct OpponentRecord {
-        std::string wubId;
-        std::string typeId;
-        std::string typeFolder;
-        std::string typeName;
-    };
-    // The records of "type*folder*id[*name]+..."; a record without "*" is all character id.
-    static std::vector<OpponentRecord> parseOpponentList(std::string list);
     // The time budget as the intro line shows it: " 1 minute 30 seconds", "  45 seconds", ...
     static std::string timeBudgetText(int seconds);
 
@@ -90,6 +85,7 @@ public:
     void onSetLightEv(SetLightEv& event);
     void onStartGameDemoEv(StartGameDemoEv& event);
     void onDebugBreakEv(DebugBreakEv& event);
+    void onCheckSilentDownloadsEv(CheckSilentDownloadsEv& event);
     void onMNavigatorSMEv(MNavigatorSMEv& event);
     // With [Debug] Enable: the clock on a fixed step, the scripted events, two debug keys.
     void runDebugEvents();
@@ -111,10 +107,14 @@ public:
     float weaponFactor() const { return m_weaponFactor; }
     int currentLevel() const { return m_currentLevel; }
     int cockpitStartCounter() const { return m_cockpitStartCounter; }
-    const std::vector<OpponentRecord>& opponentRecords() const { return m_opponentRecords; }
-    // The communication mode: the multiplayer relay's, 2 (single player) without one.
-    int getCommMode() const { return m_commMode; }
-    void setCommMode(int mode) { m_commMode = mode; }
+    // The opponent's characters and their game pictures, made when the run starts.
+    OpponentCharacters& opponents() const { return *m_opponents; }
+    const std::vector<Wub*>& getOpponentDedu() const;
+    // The communication mode: the multiplayer client's, 2 (single player) without one; a test may
+    // set another.
+    int getCommMode() const;
+    void setCommMode(int mode) { m_commModeOverride = mode; }
+    GameCommManager* commManager() const { return m_commManager.get(); }
     // Whether the level's events (enemy arrivals) may start: a running tutorial decides.
     bool allowsLevelEvents() const;
     // Puts an event for this game on the root's timer list; it is dropped if the game has gone.
@@ -173,7 +173,7 @@ private:
     int m_cockpitStartCounter {0};
     int m_messageFreezeFontHeight {20};
     int m_backgroundMusicCounter {0};
-    int m_commMode {singlePlayer};
+    int m_commModeOverride {-1};
     Vec3d m_messageFontColour;
     int m_messageFontHeight {54};
     double m_now {0};
@@ -181,13 +181,18 @@ private:
     double m_frameTime {0};
     Vec3d m_cameraPosition {0, 455, -10};
     Vec3d m_cameraDirection {0, -1, 0};
-    std::vector<OpponentRecord> m_opponentRecords;
+
     EventTarget* m_tutorialGamePart {nullptr};
+    // The opponent list of the LoadGameEv, read when the run starts.
+    std::string m_opponentList;
     // The hidden cursor's display counter, as the window system keeps it.
     int m_cursorCount {0};
 
-    // Deleted in reverse: the world (and its entities) goes before the managers it may call.
+    // Deleted in reverse: the world (and its entities) goes before the managers it may call, and
+    // before the opponent's characters its pods and players point at.
+    std::unique_ptr<OpponentCharacters> m_opponents;
     std::unique_ptr<WeaponCatalogue> m_weaponManager;
+    std::unique_ptr<GameCommManager> m_commManager;
     std::unique_ptr<EventTarget> m_collisionManager;
     std::unique_ptr<GameSurface> m_window;
     std::unique_ptr<EventTarget> m_inputManager;

@@ -2,6 +2,7 @@
 // intro and level messages, the countdown of the time budget, and the level's music and lights.
 
 #include "arena/game/GameSurface.h"
+#include "arena/game/OpponentCharacters.h"
 #include "arena/game/VGGame.h"
 #include "arena/level/CacheLevel.h"
 #include "arena/world/Entity.h"
@@ -43,37 +44,6 @@ void writeSetting(IniFile& settings, const std::string& section, const std::stri
 
 } // namespace
 
-std::vector<VGGame::OpponentRecord> VGGame::parseOpponentList(std::string list) {
-    std::vector<VGGame::OpponentRecord> records;
-    while (!list.empty()) {
-        const std::size_t end = list.find('+');
-        const std::string record = list.substr(0, end);
-        list = end == std::string::npos ? std::string() : list.substr(end + 1);
-        if (record.find('*') == std::string::npos) {
-            records.push_back({record, {}, {}, {}});
-            continue;
-        }
-        std::string fields[4];
-        std::size_t start = 0;
-        for (int f = 0; f < 3; ++f) {
-            const std::size_t star = record.find('*', start);
-            if (star == std::string::npos) {
-                fields[f] = record.substr(start);
-                start = record.size();
-                break;
-            }
-            fields[f] = record.substr(start, star - start);
-            start = star + 1;
-        }
-        if (start < record.size()) {
-            fields[3] = record.substr(start);
-        }
-        // Type id, folder, character id, type name on the wire; kept as id, type, folder, name.
-        records.push_back({fields[2], fields[0], fields[1], fields[3]});
-    }
-    return records;
-}
-
 std::string VGGame::timeBudgetText(int seconds) {
     const int minutes = seconds / 60;
     const int rest = seconds % 60;
@@ -107,7 +77,7 @@ void VGGame::scheduleMessage(const std::string& text, double fireTime, double du
 }
 
 void VGGame::startGameRun(LoadGameEv& event) {
-    m_opponentRecords = parseOpponentList(event.serverName);
+    m_opponentList = event.serverName;
     theClock().reset(0.0);
     StartGameRunEv start(getCommMode(), event.demo && !event.ownScene);
     if (GlobalControl* root = GlobalControl::current()) {
@@ -148,7 +118,9 @@ void VGGame::oneTimeRender() {
 
 void VGGame::OnStartGameRunEv(StartGameRunEv& event) {
     traceLine("OnStartGameRunEv()");
-    AddPlayerEv opponent(AddPlayerEv::opponent, {}, text("ServerName"), false, 100);
+    m_opponents->downloadGamePictures(OpponentCharacters::parse(m_opponentList));
+    AddPlayerEv opponent(AddPlayerEv::opponent, m_opponents->getOpponentDedu(), text("ServerName"), false,
+                         100);
     execEvent(opponent);
     if (m_window != nullptr && m_window->device() != nullptr && m_world) {
         m_world->restoreTextures(*m_window->device());

@@ -52,13 +52,11 @@ class GameCommManagerTest : public GameRootFixture {
 protected:
     void SetUp() override {
         GameRootFixture::SetUp();
-        relay = std::make_unique<Relay>(*game);
-        game->addEventTarget(relay.get());
+        relay = game->commManager();
         game->addEventTarget(&input);
     }
     void TearDown() override {
         root.setMultiplayerClient(nullptr);
-        relay.reset();
         GameRootFixture::TearDown();
     }
 
@@ -68,13 +66,15 @@ protected:
         return *event.player;
     }
     void deliver(Event&& event) { relay->execEvent(event); }
+    // Events whose class names the relay as their receiver reach it through the game, once.
+    void route(Event&& event) { game->execEvent(event); }
     void start() { deliver(StartGameRunEv(0)); }
     const std::vector<StandInCockpitViewer::ShownMessage>& messages() {
         return static_cast<StandInCockpitViewer&>(*game->cockpitViewer()).messages();
     }
 
     LogCapture logs;
-    std::unique_ptr<Relay> relay;
+    Relay* relay {nullptr};
     EventCapture<EnableInputEv> input;
 };
 
@@ -109,23 +109,23 @@ TEST_F(GameCommManagerTest, PosesReachTheNamedEntitysMotionOnlyWhileTheGameRuns)
     ship.motion()->addEventTarget(&podPoses);
 
     deliver(Relay::RemotePoseEv("RemoteShip", Vec3d(1, 2, 3)));
-    deliver(PODPositionDataEv(0, "Nowhere"));
+    route(PODPositionDataEv(0, "Nowhere"));
     EXPECT_TRUE(poses.seen.empty());
 
     start();
     // The world's lookup ignores letter case.
     deliver(Relay::RemotePoseEv("remoteship", Vec3d(1, 2, 3), Vec3d(0, 0, 1), 4.5));
-    deliver(PODPositionDataEv(4.5, "REMOTESHIP", Vec3d(7, 8, 9)));
+    route(PODPositionDataEv(4.5, "REMOTESHIP", Vec3d(7, 8, 9)));
     ASSERT_EQ(poses.seen.size(), 1u);
     EXPECT_EQ(poses.seen[0].position, Vec3d(1, 2, 3));
     ASSERT_EQ(podPoses.seen.size(), 1u);
     EXPECT_EQ(podPoses.seen[0].position, Vec3d(7, 8, 9));
 
     deliver(Relay::RemotePoseEv("Gone"));
-    deliver(PODPositionDataEv(0, "GonePod"));
+    route(PODPositionDataEv(0, "GonePod"));
     deliver(ExitGameEv());
     deliver(Relay::RemotePoseEv("RemoteShip"));
-    deliver(PODPositionDataEv(0, "Late"));
+    route(PODPositionDataEv(0, "Late"));
     EXPECT_EQ(poses.seen.size(), 1u);
     EXPECT_EQ(podPoses.seen.size(), 1u);
 

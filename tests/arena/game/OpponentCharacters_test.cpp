@@ -41,9 +41,12 @@ TEST(OpponentListTest, RecordsAndFields) {
     const std::pair<std::string, Fields> cases[] = {
         {"", {}},
         {"T1*Flyers*1-5*Flyer", {{"1-5", "T1", "Flyers", "Flyer"}}},
-        // The type name is optional; records too short to name a character are skipped.
+        // The type name is optional; a short record leaves its last fields empty, and a record
+        // without "*" is all character id.
         {"T1*Flyers*1-5+T2*Rollers*2-7", {{"1-5", "T1", "Flyers", ""}, {"2-7", "T2", "Rollers", ""}}},
-        {"T1*Flyers+T2*Rollers*2-7*Roller+", {{"2-7", "T2", "Rollers", "Roller"}}},
+        {"T1*Flyers+T2*Rollers*2-7*Roller+", {{"", "T1", "Flyers", ""}, {"2-7", "T2", "Rollers", "Roller"}}},
+        {"plain", {{"plain", "", "", ""}}},
+        {"T1*Flyers*1-5*Big*Flyer", {{"1-5", "T1", "Flyers", "Big*Flyer"}}},
     };
     for (const auto& [list, expected] : cases) {
         EXPECT_EQ(fields(OpponentCharacters::parse(list)), expected) << list;

@@ -24,21 +24,6 @@ TEST(VGGameRun, TheTimeBudgetReadsAsTheIntroSaysIt) {
     }
 }
 
-TEST(VGGameRun, TheOpponentListGivesItsRecords) {
-    const auto records = VGGame::parseOpponentList("101*Bumble*S-1*Bumble+102*Clover*S-2+plain");
-    ASSERT_EQ(records.size(), 3U);
-    EXPECT_EQ(records[0].wubId, "S-1");
-    EXPECT_EQ(records[0].typeId, "101");
-    EXPECT_EQ(records[0].typeFolder, "Bumble");
-    EXPECT_EQ(records[0].typeName, "Bumble");
-    EXPECT_EQ(records[1].wubId, "S-2");
-    EXPECT_EQ(records[1].typeName, "");
-    // A record without "*" is all character id.
-    EXPECT_EQ(records[2].wubId, "plain");
-    EXPECT_EQ(records[2].typeId, "");
-    EXPECT_TRUE(VGGame::parseOpponentList("").empty());
-}
-
 TEST(VGGameRun, FourLocalPodsComeHalfASecondApart) {
     HeadlessGame run;
     run.start({"Bumble-1", "Clover-1", "Puddle-1", "Tulip-1"});

@@ -137,8 +137,25 @@ bool EventTarget::hasChild(const EventTarget* child) const {
 int EventTarget::addTimer(std::unique_ptr<Event> event, double fireTime, double period) {
     const int id = m_nextTimerId++;
     m_timers.push_back(
-        TimerRecord {fireTime, period, fireTime, std::shared_ptr<Event>(std::move(event)), id});
+        TimerRecord {fireTime, period, fireTime, std::shared_ptr<Event>(std::move(event)), 0, id});
     return id;
+}
+
+int EventTarget::addGameBoundTimer(std::unique_ptr<Event> event, double fireTime, double period,
+                                   std::uint64_t gameSerial) {
+    const int id = EventTarget::addTimer(std::move(event), fireTime, period);
+    m_timers.back().gameSerial = gameSerial;
+    return id;
+}
+
+void EventTarget::shiftTimers(double by) {
+    const std::uint64_t game = runningGameSerial();
+    for (TimerRecord& record : m_timers) {
+        if (record.gameSerial == 0 || record.gameSerial != game) {
+            record.fireTime += by;
+            record.nextFire += by;
+        }
+    }
 }
 
 bool EventTarget::killTimer(int id, bool now) {
@@ -162,6 +179,11 @@ bool EventTarget::timerPass() {
     // Records appended by a handler are reached by this same walk and fire when due.
     for (auto it = m_timers.begin(); it != m_timers.end();) {
         TimerRecord& record = *it;
+        // Its game has ended: the event may hold pointers into it.
+        if (record.gameSerial != 0 && !record.firing && record.gameSerial != runningGameSerial()) {
+            it = m_timers.erase(it);
+            continue;
+        }
         if (record.firing || record.killed || record.nextFire > theClock().time()) {
             ++it;
             continue;

@@ -43,6 +43,9 @@ public:
     virtual bool killTimer(int id, bool now);
     // Fires this target's due timers, then ticks every child in order.
     virtual bool tick();
+    // Moves the fire times of this target's pending timers by the given seconds, except those
+    // bound to the running game: after the clock jumps they keep their remaining delay.
+    void shiftTimers(double by);
 
     void addEventTarget(EventTarget* child);
     void removeEventTarget(EventTarget* child);
@@ -66,6 +69,10 @@ public:
 protected:
     // Returns false when a fired event led to this target's deletion.
     bool timerPass();
+    // A timer bound to the game with the given serial (runningGameSerial()): once another game
+    // or none runs, it is deleted without firing.
+    int addGameBoundTimer(std::unique_ptr<Event> event, double fireTime, double period,
+                          std::uint64_t gameSerial);
 
     // Registers a member function taking one event class as this target's handler of that
     // class, run after the event has been passed on: on<&Wubker::onAllocWUBEv>(). The class must
@@ -118,6 +125,8 @@ private:
         // Shared with a firing in progress, so that a handler that destroys this target does not
         // destroy the event that is still being delivered.
         std::shared_ptr<Event> event;
+        // 0, or the serial of the game the timer belongs to.
+        std::uint64_t gameSerial {0};
         int id {0};
         bool firing {false};
         bool killed {false};

@@ -4,6 +4,7 @@
 // by a constant per update instead of by real time.
 
 #include <cstdint>
+#include <vector>
 
 // Where a clock reads real time, in seconds. Clocks read realTime() unless given another source;
 // the tests give one that they move by hand.
@@ -13,8 +14,25 @@ public:
     virtual double seconds() const = 0;
 };
 
+// Told when reset or setTime moves the clock time, so that whoever holds absolute clock times
+// (pending timers) can keep their remaining delays.
+class ClockJumpListener {
+public:
+    virtual void clockJumped(double from, double to) = 0;
+
+protected:
+    ~ClockJumpListener() = default;
+};
+
 class Clock {
 public:
+    // How updates advance the clock: by real time, or by a fixed step per update.
+    struct Mode {
+        bool fixedStep {false};
+        double step {0};
+        bool operator==(const Mode&) const = default;
+    };
+
     constexpr Clock() = default;
     virtual ~Clock() = default;
 
@@ -25,7 +43,16 @@ public:
     virtual void update();
     virtual int isRunning() const { return m_running; }
 
+    // Also sets now to 0.
     void setFixedStep(bool on, double step);
+    Mode mode() const { return {m_fixedStep, m_step}; }
+    // Switches the mode keeping the clock time where it is (no jump), so that whoever changed
+    // the mode can put back the one it found.
+    void setMode(const Mode& mode);
+
+    // Listeners are not owned; each must be removed before it is destroyed.
+    void addJumpListener(ClockJumpListener* listener);
+    void removeJumpListener(ClockJumpListener* listener);
 
     // The source that start, setTime and update read from now on; nullptr goes back to realTime().
     // The clock does not own it: it must outlive its use here.
@@ -39,6 +66,10 @@ public:
 
 private:
     double readRealTime() const;
+    // The clock time at this moment, which while running on real time may be ahead of the last
+    // update's.
+    double currentTime() const;
+    void tellJump(double from, double to) const;
 
     int m_running {0};
     double m_origin {0};
@@ -48,6 +79,7 @@ private:
     double m_step {0};
     double m_delta {0};
     const RealTimeSource* m_source {nullptr};
+    std::vector<ClockJumpListener*> m_jumpListeners;
 };
 
 // The process-wide clock. Constant-initialised, so it exists before any event target and is read

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -78,9 +79,11 @@ GlobalControl::GlobalControl(EventTarget* parent, const GlobalControlComponents&
     }
     probePerformanceCounter();
     on<&GlobalControl::onLoadDbEv>();
+    theClock().addJumpListener(this);
 }
 
 GlobalControl::~GlobalControl() {
+    theClock().removeJumpListener(this);
     // The components go in this order; each leaves the children first so that nothing
     // delivered from a destructor reaches a deleted target.
     for (std::unique_ptr<EventTarget>* owned :
@@ -135,6 +138,31 @@ int GlobalControl::addTimer(std::unique_ptr<Event> event, double fireTime, doubl
 bool GlobalControl::tick() {
     drainWorkerQueue();
     return EventTarget::tick();
+}
+
+int GlobalControl::addGameTimer(std::unique_ptr<Event> event, double fireTime, double period) {
+    const std::uint64_t game = runningGameSerial();
+    if (!event || game == 0) {
+        return 0;
+    }
+    return addGameBoundTimer(std::move(event), fireTime, period, game);
+}
+
+void GlobalControl::clockJumped(double from, double to) {
+    GameRegistry* game = runningGame();
+    const EventTarget* gameRoot = game != nullptr ? &game->gameRoot() : nullptr;
+    // A target may hang in more than one children list; its timers move once.
+    std::unordered_set<const EventTarget*> seen;
+    std::vector<EventTarget*> pending {this};
+    while (!pending.empty()) {
+        EventTarget* target = pending.back();
+        pending.pop_back();
+        if (target == nullptr || target == gameRoot || !seen.insert(target).second) {
+            continue;
+        }
+        target->shiftTimers(to - from);
+        pending.insert(pending.end(), target->children().begin(), target->children().end());
+    }
 }
 
 void GlobalControl::postFromWorker(std::unique_ptr<Event> event, PostReceiver receiver,

@@ -5,6 +5,7 @@
 
 #include "core/events/EventTarget.h"
 #include "core/events/Receiver.h"
+#include "core/runtime/Clock.h"
 #include "platform/Profile.h"
 
 #include <array>
@@ -29,7 +30,7 @@ struct GlobalControlComponents {
     Maker guiEventTarget;
 };
 
-class GlobalControl : public EventTarget {
+class GlobalControl : public EventTarget, private ClockJumpListener {
     // An event handed over by a worker thread, and the queue the root drains on its own thread.
     struct PostedEvent;
     struct WorkerHandOff;
@@ -53,6 +54,11 @@ public:
     int addTimer(std::unique_ptr<Event> event, double fireTime, double period) override;
     // Drains the worker hand-off, then fires due timers and ticks the tree.
     bool tick() override;
+    // A timer the running game puts on the root's list: it belongs to that game and is deleted
+    // unfired once the game has ended (its events may point into the game). Without a running
+    // game there is nobody to deliver to: the event is deleted and 0 returned. User-interface
+    // thread only.
+    int addGameTimer(std::unique_ptr<Event> event, double fireTime, double period);
 
     // The only operation other threads may call. Without a fire time the event is delivered
     // through the receiver's execEvent at the root's next tick; with one it is put on the
@@ -144,6 +150,9 @@ public:
     void decryptFiles(bool levelTables, bool typesTable);
 
 private:
+    // The clock jumps when a game resets it: the timers of the tree outside the running game keep
+    // their remaining delays (the game sets its own after its reset).
+    void clockJumped(double from, double to) override;
     void onLoadDbEv(LoadDbEv& event);
     void drainWorkerQueue();
     void deliverPosted(PostedEvent& posted);

@@ -126,9 +126,6 @@ bool CQuorvanaApp::OnInit() {
     }
 
     IdleLoop::Hooks idleHooks;
-    idleHooks.showError = [](const std::string& text, const std::string& caption) {
-        platform::messageBox(text, caption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
-    };
     idleHooks.showSkinnedError = [](const std::string& text, const std::string& caption) {
         SkinMessageBox::show(text, caption);
     };
@@ -318,26 +315,23 @@ void CQuorvanaApp::closeSplash() {
     }
 }
 
+// The loop refuses a pass inside a running one (a message box's nested loop fires both).
 void CQuorvanaApp::onIdle(wxIdleEvent& event) {
-    if (m_inIdle || !m_idle) {
+    if (!m_idle || m_idle->inPass()) {
         return;
     }
-    m_inIdle = true;
     event.RequestMore(m_idle->onIdle());
     m_lastPass = std::chrono::steady_clock::now();
-    m_inIdle = false;
 }
 
 void CQuorvanaApp::onIdleTimer(wxTimerEvent&) {
     // Only when idle events have stopped coming.
-    if (m_inIdle || !m_idle ||
+    if (!m_idle || m_idle->inPass() ||
         std::chrono::steady_clock::now() - m_lastPass < std::chrono::milliseconds(idleTimerMs)) {
         return;
     }
-    m_inIdle = true;
     m_idle->onIdle(false);
     m_lastPass = std::chrono::steady_clock::now();
-    m_inIdle = false;
 }
 
 void CQuorvanaApp::watchFirstPaint() {

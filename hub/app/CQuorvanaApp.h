@@ -79,6 +79,5 @@ private:
     CSplashScreenEx* m_splash {nullptr};
     std::unique_ptr<platform::audio::MediaPlayer> m_splashMusic;
     int m_exitCode {0};
-    bool m_inIdle {false};
     std::chrono::steady_clock::time_point m_lastPass;
 };

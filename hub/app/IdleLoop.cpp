@@ -7,6 +7,7 @@
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/Exception.h"
 #include "core/settings/Log.h"
+#include "platform/MessageBox.h"
 
 #include <thread>
 
@@ -17,36 +18,79 @@ std::string caption() {
     return root != nullptr ? root->getText("WUBSNAME") : std::string();
 }
 
+// Holds the pass flag for one pass, however it ends.
+class PassFlag {
+public:
+    explicit PassFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    PassFlag(const PassFlag&) = delete;
+    PassFlag& operator=(const PassFlag&) = delete;
+    ~PassFlag() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
 } // namespace
 
 IdleLoop::IdleLoop(bool agentOnly, Hooks hooks) : m_agentOnly(agentOnly), m_hooks(std::move(hooks)) {
     if (!m_hooks.sleep) {
         m_hooks.sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
     }
+    if (!m_hooks.showError) {
+        m_hooks.showError = [](const std::string& text, const std::string& caption) {
+            platform::messageBox(text, caption, platform::MessageBoxButtons::Ok,
+                                 platform::MessageBoxIcon::Error);
+        };
+    }
 }
 
 bool IdleLoop::onIdle(bool rest) {
+    if (runningGame() != nullptr && GlobalControl::current() != nullptr) {
+        return gameIdlePass();
+    }
+    return guarded([this, rest] { return hubPass(rest); }, false);
+}
+
+bool IdleLoop::gameIdlePass() {
+    GlobalControl* root = GlobalControl::current();
+    GameRegistry* game = runningGame();
+    if (game == nullptr || root == nullptr) {
+        return false;
+    }
+    return guarded(
+        [game, root] {
+            game->fixFrameData();
+            root->tick();
+            return true;
+        },
+        true);
+}
+
+template <class Pass>
+bool IdleLoop::guarded(Pass&& pass, bool gameFrame) {
+    if (m_inPass) {
+        return false;
+    }
+    const PassFlag flag(m_inPass);
     try {
-        return pass(rest);
+        const bool more = pass();
+        if (gameFrame) {
+            m_frameErrors = 0;
+        }
+        return more;
     } catch (const Exception& e) {
-        onException(e.text(), static_cast<std::uint32_t>(e.code()));
+        onException(e.text(), static_cast<std::uint32_t>(e.code()), gameFrame);
     } catch (const ErrorEv& e) {
         // The catalogue and the installer report through ErrorEv: a known error, shown once,
         // never a step towards the exit of unknown ones.
-        onException(e.text.empty() ? e.message : e.message + ". Log Desc:" + e.text, 0);
+        onException(e.text.empty() ? e.message : e.message + ". Log Desc:" + e.text, 0, gameFrame);
     } catch (...) {
         onUnexpectedError();
     }
     return true;
 }
 
-bool IdleLoop::pass(bool rest) {
-    GlobalControl* root = GlobalControl::current();
-    if (GameRegistry* game = runningGame(); game != nullptr && root != nullptr) {
-        game->fixFrameData();
-        root->tick();
-        return true;
-    }
+bool IdleLoop::hubPass(bool rest) {
     if (rest) {
         m_hooks.sleep(hubRest);
     }
@@ -54,6 +98,7 @@ bool IdleLoop::pass(bool rest) {
         m_hooks.frameworkIdle();
     }
     theClock().update();
+    GlobalControl* root = GlobalControl::current();
     if (root == nullptr) {
         return true; // start-up ended before the root existed
     }
@@ -69,14 +114,11 @@ bool IdleLoop::pass(bool rest) {
     return true;
 }
 
-void IdleLoop::onException(const std::string& message, std::uint32_t code) {
+void IdleLoop::onException(const std::string& message, std::uint32_t code, bool gameFrame) {
     const std::string text = "OnIdle General Exception:\n" + message;
     logError(text);
     if (code == outOfResources) {
-        if (GlobalControl* root = GlobalControl::current()) {
-            ExitGameEv exitGame;
-            root->execEvent(exitGame);
-        }
+        endGame();
         if (m_hooks.showSkinnedError) {
             m_hooks.showSkinnedError(
                 "Your computer is out of resources\nPlease close other programs or restart your computer",
@@ -84,8 +126,38 @@ void IdleLoop::onException(const std::string& message, std::uint32_t code) {
         }
     } else if (code == surfaceBusy || code == surfaceLost) {
         // The next pass tries again.
+    } else if (gameFrame && frameErrorEndsGame()) {
+        // A frame that fails every time would otherwise show its box for ever.
+        endGame();
     } else if (m_hooks.showError) {
         m_hooks.showError(message, caption());
+    }
+}
+
+bool IdleLoop::frameErrorEndsGame() {
+    const std::uint64_t game = runningGameSerial();
+    if (game != m_frameErrorGame) {
+        m_frameErrorGame = game;
+        m_frameErrors = 0;
+    }
+    if (++m_frameErrors <= frameErrorBoxes) {
+        return false;
+    }
+    m_frameErrors = 0;
+    return true;
+}
+
+void IdleLoop::endGame() {
+    GlobalControl* root = GlobalControl::current();
+    if (root == nullptr) {
+        return;
+    }
+    try {
+        ExitGameEv exitGame;
+        root->execEvent(exitGame);
+    } catch (...) {
+        // Already in an error's handling: the game's failure to end is logged, not thrown on.
+        logError("OnIdle General Exception:\nExitGameEv failed");
     }
 }
 

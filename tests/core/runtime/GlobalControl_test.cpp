@@ -14,6 +14,8 @@
 #include <cstdlib>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -37,9 +39,13 @@ public:
         if (event.getId() == 900) {
             const auto& e = static_cast<const SequencedEv&>(event);
             received.emplace_back(e.thread, e.sequence);
+            if (onReceived) {
+                onReceived(e);
+            }
         }
     }
     std::vector<std::pair<int, int>> received;
+    std::function<void(const SequencedEv&)> onReceived;
 };
 
 class FakeGame : public GameRegistry {
@@ -55,7 +61,11 @@ protected:
         theClock().reset(0);
         root.setActiveModule(&collector);
     }
-    void TearDown() override { setRunningGame(nullptr); }
+    void TearDown() override {
+        setRunningGame(nullptr);
+        theClock().setFixedStep(false, 0);
+        theClock().reset(0);
+    }
     ScopedProfileFolder profileFolder;
     GlobalControl root {nullptr};
     Collector collector;
@@ -354,4 +364,86 @@ TEST_F(GlobalControlTablesTest, MissingCurrentLevelRowThrowsTheLocatedText) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.text(), "Error at GlobalControl/487:CURRENTLEVEL missing from GENERALPARAMS");
     }
+}
+
+TEST_F(GlobalControlTest, TimersOutsideTheGameKeepTheirDelayAcrossTheGamesReset) {
+    theClock().setFixedStep(true, 0.5);
+    theClock().reset(40);
+    theClock().start();
+    // The clock time at which each sequence number first arrived anywhere.
+    std::map<int, double> firstSeen;
+    const auto see = [&](const SequencedEv& e) { firstSeen.emplace(e.sequence, theClock().time()); };
+    collector.onReceived = see;
+    Collector other;
+    Collector shared; // hangs in two children lists: its timers move once
+    other.onReceived = see;
+    shared.onReceived = see;
+    root.addEventTarget(&other);
+    root.addEventTarget(&shared);
+    other.addEventTarget(&shared);
+    FakeGame game;
+    game.root.onReceived = see;
+    root.addEventTarget(&game.root);
+    setRunningGame(&game);
+
+    // Each due 2 s ahead.
+    root.addTimer(std::make_unique<SequencedEv>(0, 1), 42, 0);
+    collector.addTimer(std::make_unique<SequencedEv>(0, 2), 42, 0);
+    shared.addTimer(std::make_unique<SequencedEv>(0, 3), 42, 0);
+    // The game's own, on its tree and on the root's list, are left to the game.
+    game.root.addTimer(std::make_unique<SequencedEv>(0, 4), 42, 0);
+    root.addGameTimer(std::make_unique<SequencedEv>(0, 5), 42, 0);
+
+    theClock().reset(0); // the game loads
+    theClock().start();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(firstSeen.empty()) << "at " << theClock().time();
+        theClock().update();
+        root.tick();
+    }
+    EXPECT_EQ(firstSeen, (std::map<int, double> {{1, 2.0}, {2, 2.0}, {3, 2.0}}));
+    EXPECT_EQ(game.root.timerCount(), 1u);
+    EXPECT_EQ(root.timerCount(), 1u);
+    root.removeEventTarget(&game.root);
+    root.removeEventTarget(&shared);
+    root.removeEventTarget(&other);
+}
+
+TEST_F(GlobalControlTest, GameTimersOnTheRootAreDroppedOnceTheirGameEnds) {
+    FakeGame game;
+    FakeGame next;
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::vector<std::pair<int, int>> delivered;
+    } cases[] = {
+        {"the game still runs", [] {}, {{0, 0}, {0, 1}}},
+        {"the game ended", [] { setRunningGame(nullptr); }, {{0, 0}}},
+        {"another game runs", [&] { setRunningGame(&next); }, {{0, 0}}},
+        // The plain timer before it ends the game in the same pass.
+        {"ended by an earlier timer",
+         [&] {
+             collector.onReceived = [](const SequencedEv& e) {
+                 if (e.sequence == 0) {
+                     setRunningGame(nullptr);
+                 }
+             };
+         },
+         {{0, 0}}},
+    };
+    for (const auto& c : cases) {
+        collector.received.clear();
+        collector.onReceived = nullptr;
+        setRunningGame(&game);
+        root.addTimer(std::make_unique<SequencedEv>(0, 0), 0, 0);
+        EXPECT_NE(root.addGameTimer(std::make_unique<SequencedEv>(0, 1), 0, 0), 0) << c.what;
+        c.meanwhile();
+        root.tick();
+        EXPECT_EQ(collector.received, c.delivered) << c.what;
+        EXPECT_EQ(root.timerCount(), 0u) << c.what; // dropped ones are freed too
+    }
+
+    setRunningGame(nullptr);
+    EXPECT_EQ(root.addGameTimer(std::make_unique<SequencedEv>(0, 2), 0, 0), 0); // no game to belong to
+    EXPECT_EQ(root.timerCount(), 0u);
 }

@@ -6,13 +6,17 @@
 #include "core/runtime/GameRegistry.h"
 #include "core/runtime/GlobalControl.h"
 #include "core/settings/Exception.h"
+#include "platform/MessageBox.h"
 
+#include "support/MessageBoxAnswers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -42,8 +46,14 @@ class FakeGame : public GameRegistry {
 public:
     EventTarget* gameSlot(Receiver) const override { return nullptr; }
     EventTarget& gameRoot() override { return root; }
-    void fixFrameData() override { ++fixes; }
+    void fixFrameData() override {
+        ++fixes;
+        if (onFrame) {
+            onFrame();
+        }
+    }
     Probe root {"game"};
+    std::function<void()> onFrame;
     int fixes {0};
 };
 
@@ -82,16 +92,19 @@ protected:
         theClock().reset(0);
         ::unsetenv("DEDU_CONFIG_HOME");
     }
-    IdleLoop loop(bool agentOnly = false) {
+    // Without recordBoxes, error boxes go to the program's message box.
+    IdleLoop loop(bool agentOnly = false, bool recordBoxes = true) {
         IdleLoop::Hooks hooks;
         hooks.sleep = [this](std::chrono::milliseconds d) {
             EXPECT_EQ(d, IdleLoop::hubRest);
             ++recorded.sleeps;
         };
         hooks.renderActiveView = [this] { ++recorded.renders; };
-        hooks.showError = [this](const std::string& text, const std::string&) {
-            recorded.boxes.push_back(text);
-        };
+        if (recordBoxes) {
+            hooks.showError = [this](const std::string& text, const std::string&) {
+                recorded.boxes.push_back(text);
+            };
+        }
         hooks.showSkinnedError = [this](const std::string& text, const std::string&) {
             recorded.skinnedBoxes.push_back(text);
         };
@@ -114,7 +127,9 @@ TEST_F(IdleLoopTest, HubPassRestsUpdatesTicksAndDraws) {
     EXPECT_EQ(recorded.sleeps, 1);
     EXPECT_EQ(theClock().time(), 0.5);
     EXPECT_EQ(recorded.renders, 1);
-    EXPECT_EQ(agents->ticks, 2); // once through the root, once directly
+    EXPECT_EQ(agents->ticks, 2);       // once through the root, once directly
+    EXPECT_FALSE(idle.gameIdlePass()); // no game: nothing
+    EXPECT_EQ(agents->ticks, 2);
 }
 
 TEST_F(IdleLoopTest, AgentOnlyPassAnswersWithTheAgentsTick) {
@@ -134,6 +149,9 @@ TEST_F(IdleLoopTest, RunningGameGetsItsFrameWithoutRest) {
     EXPECT_EQ(recorded.renders, 0);
     EXPECT_EQ(theClock().time(), 0.0); // the game moves its own clock
     EXPECT_EQ(agents->ticks, 1);       // through the root only
+    EXPECT_TRUE(idle.gameIdlePass());  // the same pass, called alone
+    EXPECT_EQ(game.fixes, 2);
+    EXPECT_EQ(agents->ticks, 2);
 }
 
 TEST_F(IdleLoopTest, ExceptionsByCode) {
@@ -194,4 +212,81 @@ TEST(IdleLoopWithoutRoot, OnlyRestsAndMovesTheClock) {
     EXPECT_TRUE(idle.onIdle());
     EXPECT_EQ(sleeps, 1);
     EXPECT_EQ(renders, 0);
+}
+
+TEST_F(IdleLoopTest, AFrameErrorShownThreeTimesInARowEndsTheGameTheFourthTime) {
+    // E: the pass's frame fails; O: it succeeds.
+    const struct {
+        const char* passes;
+        std::size_t boxes;
+        long exitGames;
+    } cases[] = {
+        {"EEE", 3, 0}, {"EEEE", 3, 1}, {"EEOEEE", 5, 0}, // a good frame starts the count again
+    };
+    for (const auto& c : cases) {
+        gui->seen.clear();
+        FakeGame game;
+        setRunningGame(&game);
+        const testsupport::MessageBoxAnswers answers(platform::MessageBoxResult::Ok);
+        IdleLoop idle = loop(false, false);
+        for (const char* pass = c.passes; *pass != '\0'; ++pass) {
+            game.onFrame = [fail = *pass == 'E'] {
+                if (fail) {
+                    throw Exception("frame failed", 1);
+                }
+            };
+            EXPECT_TRUE(idle.onIdle());
+        }
+        EXPECT_EQ(answers.asked().size(), c.boxes) << c.passes;
+        for (const platform::MessageBoxRequest& box : answers.asked()) {
+            EXPECT_EQ(box.text, "frame failed");
+            EXPECT_EQ(box.icon, platform::MessageBoxIcon::Error);
+        }
+        EXPECT_EQ(std::count(gui->seen.begin(), gui->seen.end(), static_cast<int>(EventId::ExitGameEv)),
+                  c.exitGames)
+            << c.passes;
+        setRunningGame(nullptr);
+    }
+}
+
+TEST_F(IdleLoopTest, NoPassRunsInsideAnotherWhileItsBoxIsOpen) {
+    for (const bool withGame : {false, true}) {
+        FakeGame game;
+        setRunningGame(withGame ? &game : nullptr);
+        IdleLoop idle = loop(false, false);
+        const auto failOnce = [first = true]() mutable {
+            if (std::exchange(first, false)) {
+                throw Exception("failed once", 1);
+            }
+        };
+        if (withGame) {
+            game.onFrame = failOnce;
+        } else {
+            agents->throwOnTick = failOnce;
+        }
+        // The box's own loop fires idle and timer events, which ask for passes.
+        std::vector<bool> nestedAnswers;
+        int boxes = 0;
+        const platform::MessageBoxHandler previous =
+            platform::setMessageBoxHandler([&](const platform::MessageBoxRequest&) {
+                ++boxes;
+                const int fixes = game.fixes;
+                const int ticks = agents->ticks;
+                nestedAnswers = {idle.onIdle(), idle.onIdle(false), idle.gameIdlePass()};
+                EXPECT_EQ(game.fixes, fixes);
+                EXPECT_EQ(agents->ticks, ticks);
+                return platform::MessageBoxResult::Ok;
+            });
+        EXPECT_TRUE(idle.onIdle());
+        platform::setMessageBoxHandler(previous);
+        EXPECT_EQ(boxes, 1) << withGame;
+        EXPECT_EQ(nestedAnswers, std::vector<bool>(3, false)) << withGame;
+
+        // The error left no pass behind: the next one runs.
+        const int ticks = agents->ticks;
+        EXPECT_TRUE(idle.onIdle());
+        EXPECT_GT(agents->ticks, ticks) << withGame;
+        agents->throwOnTick = nullptr;
+        setRunningGame(nullptr);
+    }
 }

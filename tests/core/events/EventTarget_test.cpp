@@ -238,6 +238,45 @@ TEST_F(EventTargetTest, ChildrenChangedDuringDeliveryAndTick) {
     EXPECT_EQ(lateTicks, 1);
 }
 
+// A handler that removes a sibling already served must not make the walk skip the next one, in
+// deliveries and in ticks alike (the world's entities add and remove each other during both).
+TEST_F(EventTargetTest, RemovingAnEarlierSiblingSkipsNobody) {
+    Recorder root(nullptr, "root", log);
+    auto a = std::make_unique<Recorder>(&root, "a", log);
+    Recorder b(&root, "b", log);
+    Recorder c(&root, "c", log);
+    b.onEvent = [&](Event&) { a.reset(); };
+    NamedEv event;
+    root.execEvent(event);
+    EXPECT_EQ(log, (std::vector<std::string> {"a", "b", "c", "root"}));
+
+    class Counting : public EventTarget {
+    public:
+        Counting(EventTarget& parent, std::function<void()> onTick)
+            : EventTarget(&parent, "counting"), m_onTick(std::move(onTick)) {
+            parent.addEventTarget(this);
+        }
+        bool tick() override {
+            ++ticks;
+            if (m_onTick) {
+                m_onTick();
+            }
+            return EventTarget::tick();
+        }
+        int ticks {0};
+
+    private:
+        std::function<void()> m_onTick;
+    };
+    EventTarget world(nullptr, "world");
+    auto first = std::make_unique<Counting>(world, nullptr);
+    Counting second(world, [&] { first.reset(); });
+    Counting third(world, nullptr);
+    world.tick();
+    EXPECT_EQ(second.ticks, 1);
+    EXPECT_EQ(third.ticks, 1);
+}
+
 TEST_F(EventTargetTest, TargetDeletedByItsOwnTimerIsNotTouchedAgain) {
     // A game object whose timed event ends the game: its owner deletes it during the firing.
     class Doomed : public EventTarget {

@@ -56,6 +56,7 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
         m_gameFolder += '\\';
     }
     m_settings = std::make_unique<IniFile>(settingsPath());
+    m_clockModeFound = theClock().mode();
     {
         const CurrentWhileBuilding building(this);
         m_world = std::make_unique<SpaceManager>(this, m_gameFolder);
@@ -124,8 +125,9 @@ bool VGGame::allowsLevelEvents() const {
 }
 
 void VGGame::addRootTimer(std::unique_ptr<Event> event, double fireTime) {
+    // Bound to this game: once it has gone, the event (which may point into it) is dropped.
     if (GlobalControl* root = GlobalControl::current()) {
-        root->addTimer(std::move(event), fireTime, 0);
+        root->addGameTimer(std::move(event), fireTime, 0);
     }
 }
 
@@ -346,6 +348,8 @@ void VGGame::showCursor() {
 void VGGame::onExitGameEv(ExitGameEv& /*event*/) {
     showCursor();
     m_running = false;
+    // A debug script may have put the clock on a fixed step: the hub gets back the clock it had.
+    theClock().setMode(m_clockModeFound);
     if (m_particleManager) {
         m_particleManager->releaseTextures();
         if (ParticleEffects::current() == m_particleManager.get()) {

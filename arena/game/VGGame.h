@@ -7,6 +7,7 @@
 #include "arena/parts/ArenaComponents.h"
 #include "core/events/EventTarget.h"
 #include "core/math/Vec3d.h"
+#include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
 
 #include <memory>
@@ -183,6 +184,7 @@ private:
     Vec3d m_cameraDirection {0, -1, 0};
 
     EventTarget* m_tutorialGamePart {nullptr};
+    Clock::Mode m_clockModeFound;
     // The opponent list of the LoadGameEv, read when the run starts.
     std::string m_opponentList;
     // The hidden cursor's display counter, as the window system keeps it.

@@ -42,6 +42,7 @@ HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&
     root->execEvent(load);
     cache = std::make_unique<CacheLevel>();
     owner = std::make_unique<ArenaQuickStart>(*root);
+    idle = std::make_unique<IdleLoop>(false, IdleLoop::Hooks {});
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -66,12 +67,10 @@ void HeadlessGame::start(const std::vector<std::string>& wubIds, const std::stri
 }
 
 double HeadlessGame::pass() {
-    if (VGGame* running = game()) {
-        running->fixFrameData();
-    } else {
+    if (!idle->gameIdlePass()) {
         theClock().update();
+        root->tick();
     }
-    root->tick();
     return theClock().time();
 }
 

@@ -6,6 +6,7 @@
 #include "arena/game/ArenaQuickStart.h"
 #include "arena/level/CacheLevel.h"
 #include "core/runtime/GlobalControl.h"
+#include "hub/app/IdleLoop.h"
 #include "support/ScopedProfileFolder.h"
 #include "support/TempDir.h"
 
@@ -49,6 +50,8 @@ public:
     std::unique_ptr<GlobalControl> root;
     std::unique_ptr<CacheLevel> cache;
     std::unique_ptr<ArenaQuickStart> owner;
+    // The application's pass, with its error handling and its guard against passes inside boxes.
+    std::unique_ptr<IdleLoop> idle;
 };
 
 } // namespace arenatest

@@ -5,10 +5,12 @@
 #include "arena/game/NullSurface.h"
 #include "arena/game/VGGame.h"
 #include "arena/standin/StandInCockpitViewer.h"
+#include "arena/standin/StandInEnemyManager.h"
 #include "arena/world/Entity.h"
 #include "arena/world/Player.h"
 #include "arena/world/PlayerManager.h"
 #include "arena/world/SpaceManager.h"
+#include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/settings/IniFile.h"
 
@@ -186,6 +188,108 @@ TEST(HeadlessGame, WhenTheTimeRunsOutTheGameEndsAndItsOwnerDeletesIt) {
     EXPECT_EQ(VGGame::current(), nullptr);
     EXPECT_EQ(run.owner->gamesEnded(), 1);
     EXPECT_LT(theClock().time(), 61.0);
+}
+
+const std::string fourOpponents =
+    "101*Bumble*S-1*Bumble+102*Clover*S-2*Clover+103*Puddle*S-3*Puddle+104*Pebble*S-4*Pebble";
+
+// Wins every opponent character at 10 s, as the debug script's navigator event does, and plays the
+// game to its end.
+struct CaptureRun {
+    std::vector<double> captures;
+    double over {0};
+    std::size_t won {0};
+    std::vector<StandInCockpitViewer::ShownMessage> shown;
+};
+
+void captureEverythingAtTen(HeadlessGame& run, CaptureRun& result) {
+    run.game()->addTimer(std::make_unique<MNavigatorSMEv>(), 10.0, 0);
+    std::size_t podsLeft = 4;
+    while (run.game() != nullptr && theClock().time() < 30.0) {
+        run.pass();
+        if (run.game() == nullptr) {
+            break;
+        }
+        std::size_t pods = 0;
+        for (const auto& entity : run.game()->world()->entities()) {
+            pods += entity->is(EntityCategory::POD) && entity->ownerKind() == Player::opponent &&
+                    !entity->captured();
+        }
+        for (; podsLeft > pods; --podsLeft) {
+            result.captures.push_back(theClock().time());
+        }
+        if (result.over == 0 && run.game()->gameOver()) {
+            result.over = theClock().time();
+            result.won = run.game()->playerManager()->localPlayer()->won.size();
+        }
+        result.shown = run.cockpit()->messages();
+    }
+}
+
+TEST(HeadlessGame, CapturingEveryOpponentCharacterWinsTheLevel) {
+    HeadlessGame run(withMusic);
+    run.start(threeFriends, fourOpponents);
+    SpaceManager& world = *run.game()->world();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(world.getEntityByName("ETP_EnemyPodium" + std::to_string(i)), nullptr) << i;
+    }
+    const Player* opponent = run.game()->playerManager()->opponent();
+    ASSERT_NE(opponent, nullptr);
+    ASSERT_EQ(opponent->brought.size(), 4U);
+    // Only the last opponent pod starts the enemies' arrivals.
+    const auto& calls = dynamic_cast<const StandInEnemyManager&>(world.enemyManager()).calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "startSpawning -1"), 1);
+    run.runUntil(9.0);
+    CaptureRun result;
+    captureEverythingAtTen(run, result);
+    EXPECT_EQ(result.captures, (std::vector<double> {10.015625, 10.609375, 11.203125, 11.8125}));
+    EXPECT_EQ(result.won, 4U);
+    // The cockpit hears of each capture a second later; at the third (12.2) the opponent already
+    // holds nothing, since the fourth came at 11.8, so that is when the level is won.
+    EXPECT_DOUBLE_EQ(result.over, 12.203125);
+    const auto shownAt = [&result](const std::string& text) {
+        for (const auto& m : result.shown) {
+            if (m.text == text) {
+                return m.time;
+            }
+        }
+        return -1.0;
+    };
+    EXPECT_GT(shownAt("Good job!"), 12.0);
+    EXPECT_NEAR(shownAt("You rescued every Dedu!") - shownAt("Good job!"), 1.0, 2 * HeadlessGame::step);
+    EXPECT_EQ(run.game(), nullptr) << "the exit 4 s after the end deleted the game";
+    EXPECT_EQ(run.owner->gamesEnded(), 1);
+}
+
+TEST(HeadlessGame, TheSameCaptureRunTwiceLeavesTheSameTrace) {
+    std::vector<std::vector<std::string>> traces;
+    for (int round = 0; round < 2; ++round) {
+        HeadlessGame run(withMusic);
+        run.start(threeFriends, fourOpponents);
+        run.runUntil(9.0);
+        CaptureRun result;
+        captureEverythingAtTen(run, result);
+        traces.push_back(run.traceLines());
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+TEST(HeadlessGame, TheSecondGameOfALevelReadsNoTablesAgain) {
+    HeadlessGame run(withMusic);
+    run.start(threeFriends);
+    run.runUntil(1.0);
+    run.game()->addTimer(std::make_unique<EndGameWithInfoEv>("GameOverTimerZero", 0, 40), 0, 0);
+    run.runUntil([&] { return run.game() == nullptr; }, 10.0);
+    ASSERT_EQ(run.game(), nullptr);
+    const auto firstTypes = run.cache->graphicHolders().size();
+    run.start(threeFriends);
+    run.runUntil(1.0);
+    const auto lines = run.traceLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l == "CacheLevel::cacheCurrentLevel"; }),
+              1);
+    EXPECT_EQ(run.cache->graphicHolders().size(), firstTypes);
+    EXPECT_NE(run.game()->world()->getEntityByName("PLAYER:tester Wub #3"), nullptr);
 }
 
 TEST(HeadlessGame, EnergiesOfTheCharactersGiveTheTotals) {

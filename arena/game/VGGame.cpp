@@ -20,6 +20,7 @@
 #include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
+#include "engine/PolygonCountHook.h"
 #include "platform/Debugger.h"
 #include "platform/MessageBox.h"
 
@@ -76,6 +77,9 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
 }
 
 VGGame::~VGGame() {
+    if (m_running) {
+        setPolygonCountHook({});
+    }
     // Entities first: their parts may still reach the managers while they go.
     m_world.reset();
     if (ParticleEffects::current() == m_particleManager.get()) {
@@ -261,6 +265,8 @@ void VGGame::init(LoadGameEv& event) {
     m_cameraPosition = Vec3d(0, 455, -10);
     m_cameraDirection = Vec3d(0, -1, 0);
     m_window = m_components.gameWindow(*this, event);
+    // Every mesh the engine draws while the game runs counts into this frame's polygons.
+    setPolygonCountHook([this](int count) { addPolygonCount(count); });
     m_running = true;
 }
 
@@ -348,6 +354,7 @@ void VGGame::showCursor() {
 void VGGame::onExitGameEv(ExitGameEv& /*event*/) {
     showCursor();
     m_running = false;
+    setPolygonCountHook({});
     // A debug script may have put the clock on a fixed step: the hub gets back the clock it had.
     theClock().setMode(m_clockModeFound);
     if (m_particleManager) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -49,6 +50,18 @@ TEST_F(DemoLevels, EveryLevelLoadsWithItsModels) {
         cache.cacheCurrentLevel(level);
         EXPECT_GE(cache.wubPositions().size(), 4U) << level;
     }
+}
+
+// A type without time would give a game whose countdown never ends it.
+TEST_F(DemoLevels, EveryCharacterTypeBringsTime) {
+    DbTable types("WUBTYPES", DEDU_DEMO_DIR);
+    types.selectWhere("", "");
+    int count = 0;
+    while (types.fetchNext()) {
+        ++count;
+        EXPECT_GT(std::atoi(types.getField("TIMEENERGY").c_str()), 0) << types.getField("TYPEID");
+    }
+    EXPECT_GT(count, 0);
 }
 
 } // namespace

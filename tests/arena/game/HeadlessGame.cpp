@@ -64,9 +64,13 @@ void HeadlessGame::start(const std::vector<std::string>& wubIds, const std::stri
         }
     }
     owner->start(gameFolder(), wubs, "tester", opponents);
+    // Passes count from the start of the run, whose clock begins at 0.
+    m_passes = 0;
 }
 
 double HeadlessGame::pass() {
+    input.applyUntil(harnessTime(), *this);
+    ++m_passes;
     if (!idle->gameIdlePass()) {
         theClock().update();
         root->tick();

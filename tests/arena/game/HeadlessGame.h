@@ -7,6 +7,8 @@
 #include "arena/level/CacheLevel.h"
 #include "core/runtime/GlobalControl.h"
 #include "hub/app/IdleLoop.h"
+
+#include "ScriptedInput.h"
 #include "support/ScopedProfileFolder.h"
 #include "support/TempDir.h"
 
@@ -30,8 +32,11 @@ public:
 
     // Starts a game of the root's current level with these characters of the collection.
     void start(const std::vector<std::string>& wubIds, const std::string& opponents = {});
-    // One pass of the application while a game exists; returns the game time after it.
+    // One pass of the application while a game exists, after the script's rows due by its harness
+    // time; returns the game time after it.
     double pass();
+    // The harness time of the next pass: pass index × step, running on while the game is paused.
+    double harnessTime() const { return static_cast<double>(m_passes + 1) * step; }
     // Passes until the game time reaches t (or the game ends).
     void runUntil(double t);
     // Passes until the condition holds or the game time passes limit; false when it never held.
@@ -52,6 +57,10 @@ public:
     std::unique_ptr<ArenaQuickStart> owner;
     // The application's pass, with its error handling and its guard against passes inside boxes.
     std::unique_ptr<IdleLoop> idle;
+    ScriptedInput input;
+
+private:
+    long m_passes {0};
 };
 
 } // namespace arenatest

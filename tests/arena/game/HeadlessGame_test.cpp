@@ -203,7 +203,9 @@ struct CaptureRun {
 };
 
 void captureEverythingAtTen(HeadlessGame& run, CaptureRun& result) {
-    run.game()->addTimer(std::make_unique<MNavigatorSMEv>(), 10.0, 0);
+    run.input.add(10.0, "MNavigatorSMEv", [](HeadlessGame& game) {
+        game.game()->addTimer(std::make_unique<MNavigatorSMEv>(), 0, 0);
+    });
     std::size_t podsLeft = 4;
     while (run.game() != nullptr && theClock().time() < 30.0) {
         run.pass();
@@ -290,6 +292,36 @@ TEST(HeadlessGame, TheSecondGameOfALevelReadsNoTablesAgain) {
               1);
     EXPECT_EQ(run.cache->graphicHolders().size(), firstTypes);
     EXPECT_NE(run.game()->world()->getEntityByName("PLAYER:tester Wub #3"), nullptr);
+}
+
+TEST(HeadlessGame, APausedGameHoldsItsTimeWhileFramesGoOnAndResumesWithoutAJump) {
+    HeadlessGame run(withMusic);
+    run.start(threeFriends);
+    run.input.add(2.0, "pause", [](HeadlessGame& game) {
+        ChangeGameTimerStatus pause(1);
+        game.game()->execEvent(pause);
+    });
+    run.input.add(3.0, "resume", [](HeadlessGame& game) {
+        ChangeGameTimerStatus resume(0);
+        game.game()->execEvent(resume);
+    });
+    const auto* surface = dynamic_cast<const NullSurface*>(run.game()->window());
+    ASSERT_NE(surface, nullptr);
+    while (run.harnessTime() <= 2.5) {
+        run.pass();
+    }
+    const int framesBefore = surface->framesPresented();
+    const double held = theClock().time();
+    while (run.harnessTime() < 3.0) {
+        run.pass();
+    }
+    EXPECT_EQ(theClock().time(), held) << "the clock stands still while paused";
+    EXPECT_GT(surface->framesPresented(), framesBefore) << "frames go on";
+    while (run.harnessTime() <= 4.0) {
+        run.pass();
+    }
+    // One second of the harness was paused: the game is a second behind, no more, no less.
+    EXPECT_DOUBLE_EQ(theClock().time(), 4.0 - 1.0);
 }
 
 TEST(HeadlessGame, EnergiesOfTheCharactersGiveTheTotals) {

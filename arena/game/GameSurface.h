@@ -9,6 +9,9 @@
 namespace platform::gfx {
 class Device3D;
 }
+namespace platform::input {
+class KeyState;
+}
 
 class GameSurface {
 public:
@@ -26,6 +29,8 @@ public:
     virtual void addLight(int slot, const std::string& name, const Vec3d& position, const Vec3d& colour,
                           bool point, double range) = 0;
     virtual void toggleColor(int slot, const Vec3d& colour) = 0;
+    // The keys as the window has seen them, polled by the game's input.
+    virtual const platform::input::KeyState& keys() const = 0;
     // Delivers a key press to the window as if the user had pressed it (virtual-key code).
     virtual void postKeyDown(int virtualKey) = 0;
     // Nullptr when the surface draws nothing.

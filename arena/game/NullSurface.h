@@ -3,6 +3,7 @@
 // it (frames begun and ended, the light slots), for the game's tests and headless runs.
 
 #include "arena/game/GameSurface.h"
+#include "platform/KeyState.h"
 
 #include <array>
 #include <string>
@@ -31,6 +32,9 @@ public:
                   double range) override;
     void toggleColor(int slot, const Vec3d& colour) override;
     void postKeyDown(int virtualKey) override { m_keys.push_back(virtualKey); }
+    const platform::input::KeyState& keys() const override { return m_keyTable; }
+    // What a test presses and releases.
+    platform::input::KeyTable& keyTable() { return m_keyTable; }
     platform::gfx::Device3D* device() const override { return nullptr; }
     int renderWidth() const override { return 800; }
     int renderHeight() const override { return 600; }
@@ -47,4 +51,5 @@ private:
     int m_presented {0};
     std::array<LightSlot, maxLights> m_lights {};
     std::vector<int> m_keys;
+    platform::input::KeyTable m_keyTable;
 };

@@ -2,6 +2,7 @@
 
 #include "arena/game/GameCommManager.h"
 #include "arena/game/GameSurface.h"
+#include "arena/game/InputManager.h"
 #include "arena/game/OpponentCharacters.h"
 #include "arena/level/CacheLevel.h"
 #include "arena/parts/BonusCatalogue.h"
@@ -296,7 +297,7 @@ void VGGame::OnLoadGameEv(LoadGameEv& event) {
     const CacheLevel* cache = CacheLevel::current();
     m_lastWubStanding = cache != nullptr && cache->lastWubStanding();
 
-    m_inputManager = m_components.inputManager(*this);
+    m_inputManager = std::make_unique<InputManager>(*this);
     addEventTarget(m_inputManager.get());
     makeGameParts();
     if (m_soundManager) {

@@ -27,6 +27,7 @@ class ExitGameEv;
 class GameOverEv;
 class GameSurface;
 class IniFile;
+class InputManager;
 class LoadGameEv;
 class MNavigatorSMEv;
 class AddLightEv;
@@ -128,7 +129,7 @@ public:
     EventTarget* cockpitViewer() const { return m_cockpitViewer.get(); }
     EventTarget* soundManager() const { return m_soundManager.get(); }
     EventTarget* collisionManager() const { return m_collisionManager.get(); }
-    EventTarget* inputManager() const { return m_inputManager.get(); }
+    InputManager* inputManager() const { return m_inputManager.get(); }
     EventTarget* tutorialGamePart() const { return m_tutorialGamePart; }
     ParticleEffects* particleManager() const { return m_particleManager.get(); }
     GameSurface* window() const { return m_window.get(); }
@@ -197,7 +198,7 @@ private:
     std::unique_ptr<GameCommManager> m_commManager;
     std::unique_ptr<EventTarget> m_collisionManager;
     std::unique_ptr<GameSurface> m_window;
-    std::unique_ptr<EventTarget> m_inputManager;
+    std::unique_ptr<InputManager> m_inputManager;
     std::unique_ptr<EventTarget> m_soundManager;
     std::unique_ptr<PlayerManager> m_playerManager;
     std::unique_ptr<BonusCatalogue> m_bonusManager;

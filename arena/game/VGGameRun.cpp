@@ -2,6 +2,7 @@
 // intro and level messages, the countdown of the time budget, and the level's music and lights.
 
 #include "arena/game/GameSurface.h"
+#include "arena/game/InputManager.h"
 #include "arena/game/OpponentCharacters.h"
 #include "arena/game/VGGame.h"
 #include "arena/level/CacheLevel.h"

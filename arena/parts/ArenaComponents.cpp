@@ -81,10 +81,5 @@ ArenaComponents ArenaComponents::withStandIns() const {
         // Without a display the game runs on a window that draws nothing.
         table.gameWindow = [](VGGame&, const LoadGameEv&) { return std::make_unique<NullSurface>(); };
     }
-    if (!table.inputManager) {
-        table.inputManager = [](VGGame& game) {
-            return std::make_unique<RecordingStandIn>(&game, "InputManager");
-        };
-    }
     return table;
 }

@@ -92,9 +92,8 @@ struct ArenaComponents {
     std::function<std::unique_ptr<EventTarget>(VGGame&)> cockpitViewer;
     std::function<std::unique_ptr<EventTarget>(VGGame&)> soundManager;
     std::function<std::unique_ptr<ParticleEffects>(VGGame&)> particleManager;
-    // The game's own parts that come with the window: the window itself and the input.
+    // The game's window: on screen, or one that draws nothing.
     std::function<std::unique_ptr<GameSurface>(VGGame&, const LoadGameEv&)> gameWindow;
-    std::function<std::unique_ptr<EventTarget>(VGGame&)> inputManager;
 
     // This table with every empty maker filled with its stand-in.
     ArenaComponents withStandIns() const;

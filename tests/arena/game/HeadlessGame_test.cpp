@@ -4,6 +4,7 @@
 
 #include "arena/game/NullSurface.h"
 #include "arena/game/VGGame.h"
+#include "arena/parts/EntityMotion.h"
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena/standin/StandInEnemyManager.h"
 #include "arena/world/Entity.h"
@@ -11,6 +12,7 @@
 #include "arena/world/PlayerManager.h"
 #include "arena/world/SpaceManager.h"
 #include "core/events/GameEvents.h"
+#include "core/events/MechanicsEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/settings/IniFile.h"
 
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -322,6 +325,74 @@ TEST(HeadlessGame, APausedGameHoldsItsTimeWhileFramesGoOnAndResumesWithoutAJump)
     }
     // One second of the harness was paused: the game is a second behind, no more, no less.
     EXPECT_DOUBLE_EQ(theClock().time(), 4.0 - 1.0);
+}
+
+// A key of the window's table pressed or released at a harness time.
+void key(HeadlessGame& run, double h, int virtualKey, bool down) {
+    run.input.add(h, (down ? "down " : "up ") + std::to_string(virtualKey),
+                  [virtualKey, down](HeadlessGame& game) {
+                      auto& keys = dynamic_cast<NullSurface&>(*game.game()->window()).keyTable();
+                      if (down) {
+                          keys.keyDown(virtualKey);
+                      } else {
+                          keys.keyUp(virtualKey);
+                      }
+                  });
+}
+
+TEST(HeadlessGame, ArrowsSteerTheShipAndSpaceFiresAtMostEveryThirdOfASecond) {
+    constexpr int up = 0x26;
+    constexpr int space = 0x20;
+    HeadlessGame run(withMusic);
+    run.start(threeFriends);
+    Entity* ship = run.game()->world()->getEntityByName("PLAYER:tester");
+    ASSERT_NE(ship, nullptr);
+    struct Seen {
+        double time;
+        double side;
+        double forward;
+    };
+    class Forces : public EventTarget {
+    public:
+        Forces() : EventTarget(nullptr, "forces") {}
+        void execEvent(Event& event) override {
+            if (const auto* force = dynamic_cast<const UpdateForceEv*>(&event)) {
+                seen.push_back({theClock().time(), force->sideForce, force->forwardForce});
+            }
+        }
+        std::vector<Seen> seen;
+    } forces;
+    class Shots : public EventTarget {
+    public:
+        Shots() : EventTarget(nullptr, "shots") {}
+        void execEvent(Event& event) override {
+            if (dynamic_cast<const ActivateWeaponEv*>(&event) != nullptr) {
+                times.push_back(theClock().time());
+            }
+        }
+        std::vector<double> times;
+    } shots;
+    ship->motion()->addEventTarget(&forces);
+    ship->addEventTarget(&shots);
+    key(run, 3.25, up, true);
+    key(run, 4.0, up, false);
+    key(run, 3.5, space, true);
+    key(run, 4.2, space, false);
+    run.runUntil(5.0);
+
+    ASSERT_EQ(forces.seen.size(), 3U);
+    const std::vector<std::array<double, 3>> expected {{3.0, 0, 0}, {3.25, 0, 1}, {4.0, 0, 0}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(forces.seen[i].time, expected[i][0]) << i;
+        EXPECT_EQ(forces.seen[i].side, expected[i][1]) << i;
+        EXPECT_EQ(forces.seen[i].forward, expected[i][2]) << i;
+    }
+    // Fired by the polls at 3.5, 3.84375 and 4.1875; each shot reaches the ship at its next tick.
+    EXPECT_EQ(shots.times, (std::vector<double> {3.5 + HeadlessGame::step, 3.84375 + HeadlessGame::step,
+                                                 4.1875 + HeadlessGame::step}));
+    EXPECT_NE(run.game()->world()->getEntityByName("MISSILE1"), nullptr);
+    ship->motion()->removeEventTarget(&forces);
+    ship->removeEventTarget(&shots);
 }
 
 TEST(HeadlessGame, EnergiesOfTheCharactersGiveTheTotals) {

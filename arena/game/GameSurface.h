@@ -4,6 +4,7 @@
 
 #include "core/math/Vec3d.h"
 
+#include <functional>
 #include <string>
 
 namespace platform::gfx {
@@ -29,6 +30,11 @@ public:
     virtual void addLight(int slot, const std::string& name, const Vec3d& position, const Vec3d& colour,
                           bool point, double range) = 0;
     virtual void toggleColor(int slot, const Vec3d& colour) = 0;
+    // The frame-rate line on or off; the debug grids: none, the floor grid, both, none again.
+    virtual void toggleFrameRate() = 0;
+    virtual void nextGridMode() = 0;
+    // Where the window's key presses go (the game's key handler).
+    virtual void setKeyHandler(std::function<void(int)> handler) = 0;
     // The keys as the window has seen them, polled by the game's input.
     virtual const platform::input::KeyState& keys() const = 0;
     // Delivers a key press to the window as if the user had pressed it (virtual-key code).

@@ -26,3 +26,17 @@ void NullSurface::toggleColor(int slot, const Vec3d& colour) {
     }
     m_lights[static_cast<std::size_t>(slot)].colour = colour;
 }
+
+void NullSurface::postKeyDown(int virtualKey) {
+    m_keys.push_back(virtualKey);
+    if (m_keyHandler) {
+        m_keyHandler(virtualKey);
+    }
+}
+
+void NullSurface::pressKey(int virtualKey) {
+    m_keyTable.keyDown(virtualKey);
+    if (m_keyHandler) {
+        m_keyHandler(virtualKey);
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/KeyState.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,16 @@ public:
     void addLight(int slot, const std::string& name, const Vec3d& position, const Vec3d& colour, bool point,
                   double range) override;
     void toggleColor(int slot, const Vec3d& colour) override;
-    void postKeyDown(int virtualKey) override { m_keys.push_back(virtualKey); }
+    void postKeyDown(int virtualKey) override;
+    void toggleFrameRate() override { m_frameRateShown = !m_frameRateShown; }
+    void nextGridMode() override { m_gridMode = (m_gridMode + 1) % 3; }
+    bool frameRateShown() const { return m_frameRateShown; }
+    int gridMode() const { return m_gridMode; }
+    void setKeyHandler(std::function<void(int)> handler) override { m_keyHandler = std::move(handler); }
+    // A key the user presses: down in the table, then to the key handler, as the window system
+    // delivers both.
+    void pressKey(int virtualKey);
+    void releaseKey(int virtualKey) { m_keyTable.keyUp(virtualKey); }
     const platform::input::KeyState& keys() const override { return m_keyTable; }
     // What a test presses and releases.
     platform::input::KeyTable& keyTable() { return m_keyTable; }
@@ -51,5 +61,8 @@ private:
     int m_presented {0};
     std::array<LightSlot, maxLights> m_lights {};
     std::vector<int> m_keys;
+    std::function<void(int)> m_keyHandler;
+    bool m_frameRateShown {false};
+    int m_gridMode {0};
     platform::input::KeyTable m_keyTable;
 };

@@ -2,6 +2,7 @@
 
 #include "arena/game/GameCommManager.h"
 #include "arena/game/GameSurface.h"
+#include "arena/game/GameWindowKeys.h"
 #include "arena/game/InputManager.h"
 #include "arena/game/OpponentCharacters.h"
 #include "arena/level/CacheLevel.h"
@@ -110,6 +111,12 @@ std::string VGGame::settingsPath() const {
 std::string VGGame::text(const std::string& id) const {
     const GlobalControl* root = GlobalControl::current();
     return root != nullptr ? root->getText(id) : id;
+}
+
+void VGGame::setCameraPose(const Vec3d& position, const Vec3d& direction, const Vec3d& up) {
+    m_cameraPosition = position;
+    m_cameraDirection = direction;
+    m_cameraUp = up;
 }
 
 int VGGame::getCommMode() const {
@@ -244,7 +251,7 @@ void VGGame::render() {
         context.cameraDirection = m_cameraDirection;
         const auto& visible = m_world->visibleList();
         for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
-            it->entity->render(context, 0, m_now);
+            it->entity->render(context, m_debugFlags, m_now);
         }
         if (Entity* display = m_world->weaponDisplay(); display != nullptr && !m_demo) {
             display->renderOverlay(context, m_now);
@@ -266,6 +273,8 @@ void VGGame::init(LoadGameEv& event) {
     m_cameraPosition = Vec3d(0, 455, -10);
     m_cameraDirection = Vec3d(0, -1, 0);
     m_window = m_components.gameWindow(*this, event);
+    m_windowKeys = std::make_unique<GameWindowKeys>(*this);
+    m_window->setKeyHandler([this](int virtualKey) { m_windowKeys->onKeyDown(virtualKey); });
     // Every mesh the engine draws while the game runs counts into this frame's polygons.
     setPolygonCountHook([this](int count) { addPolygonCount(count); });
     m_running = true;
@@ -377,6 +386,9 @@ void VGGame::onExitGameEv(ExitGameEv& /*event*/) {
     takeDown(m_inputManager);
     takeDown(m_cockpitViewer);
     takeDown(m_bonusManager);
+    if (m_window) {
+        m_window->setKeyHandler({});
+    }
     m_window.reset();
 }
 

@@ -10,6 +10,7 @@
 #include "core/runtime/Clock.h"
 #include "core/runtime/GameRegistry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class EndGameWithInfoEv;
 class ExitGameEv;
 class GameOverEv;
 class GameSurface;
+class GameWindowKeys;
 class IniFile;
 class InputManager;
 class LoadGameEv;
@@ -134,6 +136,17 @@ public:
     ParticleEffects* particleManager() const { return m_particleManager.get(); }
     GameSurface* window() const { return m_window.get(); }
 
+    // The camera's pose until the game camera of its own takes it over.
+    const Vec3d& cameraPosition() const { return m_cameraPosition; }
+    const Vec3d& cameraDirection() const { return m_cameraDirection; }
+    const Vec3d& cameraUp() const { return m_cameraUp; }
+    void setCameraPose(const Vec3d& position, const Vec3d& direction, const Vec3d& up);
+    // The collision bodies drawn over the scene (value 4 of the debug drawing flags).
+    void toggleDebugDrawing() { m_debugFlags ^= 4U; }
+    std::uint32_t debugFlags() const { return m_debugFlags; }
+    // The player ended the game (Escape): no other end is announced after it.
+    void setGameOver() { m_gameOver = true; }
+
     void addPolygonCount(int n) { m_polygonCount += n; }
     int getPolygonCount() const { return m_polygonCount; }
     void resetPolygonCount() { m_polygonCount = 0; }
@@ -183,6 +196,9 @@ private:
     double m_frameTime {0};
     Vec3d m_cameraPosition {0, 455, -10};
     Vec3d m_cameraDirection {0, -1, 0};
+    Vec3d m_cameraUp {0, 1, 0};
+    std::uint32_t m_debugFlags {0};
+    std::unique_ptr<GameWindowKeys> m_windowKeys;
 
     EventTarget* m_tutorialGamePart {nullptr};
     Clock::Mode m_clockModeFound;

@@ -21,7 +21,8 @@ public:
 
     // Set by the world when a level loads.
     struct LevelSettings {
-        bool navigationTest {false};
+        // [NavigationTestSettings] Enable: 0 off; 3 also lets the T key start a maneuver test.
+        int navigationTest {0};
         Vec3d startPosition;
         Vec3d startLookAt;
         Vec3d targetPosition;

@@ -100,6 +100,8 @@ public:
     int releasedPodCount() const { return m_releasedPodCount; }
     Entity* weaponDisplay() const { return m_weaponDisplay; }
     int ownPodHitCount() const { return m_ownPodHitCount; }
+    // [NavigationTestSettings] Enable of the level's load.
+    int navigationTest() const { return m_navigationTest; }
 
     // A pod whose health ran out: put back (demo), captured by the other side, or released.
     void onPodEmptied(double time, Entity& pod, Wub* wub, Player* capturer, const std::string& name);
@@ -160,4 +162,5 @@ private:
     std::size_t m_nextShipIndex {0};
     std::map<std::string, double> m_brainSettings;
     int m_ownPodHitCount {firstOwnPodHitCount};
+    int m_navigationTest {0};
 };

@@ -77,8 +77,9 @@ void SpaceManager::onLoadGameEv(LoadGameEv& event) {
         enemies.startPosition = settings.readVector("SpaceShip", "EnemyPos", {});
         enemies.startLookAt = settings.readVector("SpaceShip", "EnemyLookAt", {});
     }
-    enemies.navigationTest = settings.readFloat("NavigationTestSettings", "Enable", 0) != 0;
-    if (enemies.navigationTest) {
+    enemies.navigationTest = static_cast<int>(settings.readFloat("NavigationTestSettings", "Enable", 0));
+    m_navigationTest = enemies.navigationTest;
+    if (enemies.navigationTest != 0) {
         enemies.startPosition = settings.readVector("SpaceShip", "EnemyPos", {});
         enemies.targetPosition = settings.readVector("SpaceShip", "EnemyTargetPos", {});
     }

@@ -2,6 +2,7 @@
 
 #include "HeadlessGame.h"
 
+#include "arena/game/InputManager.h"
 #include "arena/game/NullSurface.h"
 #include "arena/game/VGGame.h"
 #include "arena/parts/EntityMotion.h"
@@ -331,11 +332,12 @@ TEST(HeadlessGame, APausedGameHoldsItsTimeWhileFramesGoOnAndResumesWithoutAJump)
 void key(HeadlessGame& run, double h, int virtualKey, bool down) {
     run.input.add(h, (down ? "down " : "up ") + std::to_string(virtualKey),
                   [virtualKey, down](HeadlessGame& game) {
-                      auto& keys = dynamic_cast<NullSurface&>(*game.game()->window()).keyTable();
+                      // Down in the key table and to the window's key handler, as both are told.
+                      auto& window = dynamic_cast<NullSurface&>(*game.game()->window());
                       if (down) {
-                          keys.keyDown(virtualKey);
+                          window.pressKey(virtualKey);
                       } else {
-                          keys.keyUp(virtualKey);
+                          window.releaseKey(virtualKey);
                       }
                   });
 }
@@ -393,6 +395,62 @@ TEST(HeadlessGame, ArrowsSteerTheShipAndSpaceFiresAtMostEveryThirdOfASecond) {
     EXPECT_NE(run.game()->world()->getEntityByName("MISSILE1"), nullptr);
     ship->motion()->removeEventTarget(&forces);
     ship->removeEventTarget(&shots);
+}
+
+TEST(HeadlessGame, EscapeEndsTheGameOnceAndSaysSo) {
+    constexpr int escape = 0x1B;
+    HeadlessGame run(withMusic);
+    run.start(threeFriends);
+    key(run, 4.0, escape, true);
+    key(run, 4.1, escape, false);
+    key(run, 5.0, escape, true);
+    std::vector<StandInCockpitViewer::ShownMessage> shown;
+    bool inputAfterEscape = true;
+    while (run.game() != nullptr && theClock().time() < 9.0) {
+        run.pass();
+        if (run.game() != nullptr) {
+            shown = run.cockpit()->messages();
+            if (theClock().time() > 4.0) {
+                inputAfterEscape = inputAfterEscape && run.game()->inputManager()->inputEnabled();
+            }
+        }
+    }
+    EXPECT_FALSE(inputAfterEscape);
+    const auto count = [&shown](const std::string& text) {
+        return std::count_if(shown.begin(), shown.end(), [&](const auto& m) { return m.text == text; });
+    };
+    EXPECT_EQ(count("Game over"), 1) << "the second Escape does nothing";
+    const auto escaped =
+        std::find_if(shown.begin(), shown.end(), [](const auto& m) { return m.text == "You left the game"; });
+    ASSERT_NE(escaped, shown.end());
+    // The key came before the pass of h 4.0, at the clock of the pass before.
+    EXPECT_DOUBLE_EQ(escaped->time, 7.984375);
+}
+
+TEST(HeadlessGame, PStopsTheClockAfterItsDelayAndPAgainResumesWithoutAJump) {
+    constexpr int p = 0x50;
+    HeadlessGame run(withMusic);
+    run.start(threeFriends);
+    key(run, 4.0, p, true);
+    key(run, 4.1, p, false);
+    key(run, 6.0, p, true);
+    key(run, 6.1, p, false);
+    while (run.harnessTime() <= 5.0) {
+        run.pass();
+    }
+    EXPECT_DOUBLE_EQ(theClock().time(), 4.6875) << "the clock stops 0.7 s after the key";
+    const auto pause = std::find_if(run.cockpit()->messages().begin(), run.cockpit()->messages().end(),
+                                    [](const auto& m) { return m.text == "Pause"; });
+    ASSERT_NE(pause, run.cockpit()->messages().end());
+    EXPECT_DOUBLE_EQ(pause->time, 4.0);
+    while (run.harnessTime() <= 6.0) {
+        run.pass();
+    }
+    EXPECT_DOUBLE_EQ(theClock().time(), 4.6875 + HeadlessGame::step) << "resumed where it stood";
+    run.pass();
+    const auto& ended = run.cockpit()->ended();
+    EXPECT_NE(std::find(ended.begin(), ended.end(), "Pause"), ended.end());
+    EXPECT_TRUE(run.game()->inputManager()->inputEnabled());
 }
 
 TEST(HeadlessGame, EnergiesOfTheCharactersGiveTheTotals) {

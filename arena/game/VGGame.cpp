@@ -1,5 +1,7 @@
 #include "arena/game/VGGame.h"
 
+#include "arena/game/WLCamera.h"
+
 #include "arena/game/GameCommManager.h"
 #include "arena/game/GameSurface.h"
 #include "arena/game/GameWindowKeys.h"
@@ -113,7 +115,23 @@ std::string VGGame::text(const std::string& id) const {
     return root != nullptr ? root->getText(id) : id;
 }
 
+Vec3d VGGame::cameraPosition() const {
+    return m_camera ? m_camera->position() : m_cameraPosition;
+}
+
+Vec3d VGGame::cameraDirection() const {
+    return m_camera ? m_camera->direction() : m_cameraDirection;
+}
+
+Vec3d VGGame::cameraUp() const {
+    return m_camera ? m_camera->up() : m_cameraUp;
+}
+
 void VGGame::setCameraPose(const Vec3d& position, const Vec3d& direction, const Vec3d& up) {
+    if (m_camera) {
+        m_camera->place(position, direction, up);
+        return;
+    }
     m_cameraPosition = position;
     m_cameraDirection = direction;
     m_cameraUp = up;
@@ -230,6 +248,9 @@ void VGGame::update() {
     if (m_particleManager) {
         m_particleManager->update();
     }
+    if (m_camera) {
+        m_camera->update(m_now);
+    }
     if (m_world) {
         m_world->advanceAnimations(static_cast<float>(m_frameTime));
     }
@@ -244,11 +265,13 @@ void VGGame::render() {
         return;
     }
     if (m_world) {
-        m_world->buildVisibleList(m_cameraDirection.normalized(), Vec3d(0, 1, 0), m_cameraPosition);
+        const Vec3d eye = cameraPosition();
+        const Vec3d look = cameraDirection().normalized();
+        m_world->buildVisibleList(look, cameraUp(), eye);
         DrawContext context;
         context.device = m_window->device();
-        context.cameraPosition = m_cameraPosition;
-        context.cameraDirection = m_cameraDirection;
+        context.cameraPosition = eye;
+        context.cameraDirection = look;
         const auto& visible = m_world->visibleList();
         for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
             it->entity->render(context, m_debugFlags, m_now);
@@ -270,8 +293,7 @@ void VGGame::init(LoadGameEv& event) {
     m_debug = m_settings->readFloat("Debug", "Enable", 0) != 0;
     m_messageFontColour = m_settings->readVector("Main Settings", "MessageFontColor", {});
     m_messageFontHeight = static_cast<int>(m_settings->readFloat("Main Settings", "MessageFontHeight", 54));
-    m_cameraPosition = Vec3d(0, 455, -10);
-    m_cameraDirection = Vec3d(0, -1, 0);
+    m_camera = std::make_unique<WLCamera>(*this, Vec3d(0, 455, -10), Vec3d(0, 454, -10), Vec3d(0, 1, 0));
     m_window = m_components.gameWindow(*this, event);
     m_windowKeys = std::make_unique<GameWindowKeys>(*this);
     m_window->setKeyHandler([this](int virtualKey) { m_windowKeys->onKeyDown(virtualKey); });
@@ -308,6 +330,9 @@ void VGGame::OnLoadGameEv(LoadGameEv& event) {
 
     m_inputManager = std::make_unique<InputManager>(*this);
     addEventTarget(m_inputManager.get());
+    if (m_camera) {
+        addEventTarget(static_cast<EventTarget*>(m_camera.get()));
+    }
     makeGameParts();
     if (m_soundManager) {
         m_soundManager->execEvent(event);
@@ -386,6 +411,10 @@ void VGGame::onExitGameEv(ExitGameEv& /*event*/) {
     takeDown(m_inputManager);
     takeDown(m_cockpitViewer);
     takeDown(m_bonusManager);
+    if (m_camera) {
+        removeEventTarget(static_cast<EventTarget*>(m_camera.get()));
+        m_camera.reset();
+    }
     if (m_window) {
         m_window->setKeyHandler({});
     }
@@ -450,6 +479,8 @@ EventTarget* VGGame::gameSlot(Receiver slot) const {
         return m_weaponManager.get();
     case Receiver::GameCommManager:
         return m_commManager.get();
+    case Receiver::WLCamera:
+        return m_camera.get();
     case Receiver::TutorialGameTree:
         return m_tutorialGamePart;
     default:

@@ -41,6 +41,7 @@ class PlayerManager;
 class SpaceManager;
 class WeaponCatalogue;
 class WonWubCockPitEv;
+class WLCamera;
 
 class VGGame : public EventTarget, public GameRegistry {
 public:
@@ -136,10 +137,11 @@ public:
     ParticleEffects* particleManager() const { return m_particleManager.get(); }
     GameSurface* window() const { return m_window.get(); }
 
-    // The camera's pose until the game camera of its own takes it over.
-    const Vec3d& cameraPosition() const { return m_cameraPosition; }
-    const Vec3d& cameraDirection() const { return m_cameraDirection; }
-    const Vec3d& cameraUp() const { return m_cameraUp; }
+    WLCamera* camera() const { return m_camera.get(); }
+    // The camera's pose (the camera's once it exists).
+    Vec3d cameraPosition() const;
+    Vec3d cameraDirection() const;
+    Vec3d cameraUp() const;
     void setCameraPose(const Vec3d& position, const Vec3d& direction, const Vec3d& up);
     // The collision bodies drawn over the scene (value 4 of the debug drawing flags).
     void toggleDebugDrawing() { m_debugFlags ^= 4U; }
@@ -221,4 +223,6 @@ private:
     std::unique_ptr<EventTarget> m_cockpitViewer;
     std::unique_ptr<ParticleEffects> m_particleManager;
     std::unique_ptr<SpaceManager> m_world;
+    // Last: it goes first, before the entities it may follow.
+    std::unique_ptr<WLCamera> m_camera;
 };

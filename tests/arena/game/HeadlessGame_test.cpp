@@ -5,6 +5,7 @@
 #include "arena/game/InputManager.h"
 #include "arena/game/NullSurface.h"
 #include "arena/game/VGGame.h"
+#include "arena/game/WLCamera.h"
 #include "arena/parts/EntityMotion.h"
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena/standin/StandInEnemyManager.h"
@@ -393,6 +394,8 @@ TEST(HeadlessGame, ArrowsSteerTheShipAndSpaceFiresAtMostEveryThirdOfASecond) {
     EXPECT_EQ(shots.times, (std::vector<double> {3.5 + HeadlessGame::step, 3.84375 + HeadlessGame::step,
                                                  4.1875 + HeadlessGame::step}));
     EXPECT_NE(run.game()->world()->getEntityByName("MISSILE1"), nullptr);
+    EXPECT_EQ(run.game()->camera()->mode(), 5)
+        << "the first shot came more than 2 s after the last mode change";
     ship->motion()->removeEventTarget(&forces);
     ship->removeEventTarget(&shots);
 }

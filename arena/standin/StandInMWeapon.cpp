@@ -16,5 +16,9 @@ void StandInMWeapon::onActivateWeaponEv(ActivateWeaponEv& event) {
     if (VGGame* game = VGGame::current()) {
         MissileReleasedEv released(event.value, m_entity.name(), event.weaponType);
         game->execEvent(released);
+        // The camera reads the shot the world has filled in, after it.
+        if (EventTarget* camera = game->gameSlot(Receiver::WLCamera)) {
+            camera->execEvent(released);
+        }
     }
 }

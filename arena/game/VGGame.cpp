@@ -115,26 +115,23 @@ std::string VGGame::text(const std::string& id) const {
     return root != nullptr ? root->getText(id) : id;
 }
 
+// Before init has made the camera, the pose is the one init gives it.
 Vec3d VGGame::cameraPosition() const {
-    return m_camera ? m_camera->position() : m_cameraPosition;
+    return m_camera ? m_camera->position() : Vec3d(0, 455, -10);
 }
 
 Vec3d VGGame::cameraDirection() const {
-    return m_camera ? m_camera->direction() : m_cameraDirection;
+    return m_camera ? m_camera->direction() : Vec3d(0, -1, 0);
 }
 
 Vec3d VGGame::cameraUp() const {
-    return m_camera ? m_camera->up() : m_cameraUp;
+    return m_camera ? m_camera->up() : Vec3d(0, 1, 0);
 }
 
 void VGGame::setCameraPose(const Vec3d& position, const Vec3d& direction, const Vec3d& up) {
     if (m_camera) {
         m_camera->place(position, direction, up);
-        return;
     }
-    m_cameraPosition = position;
-    m_cameraDirection = direction;
-    m_cameraUp = up;
 }
 
 int VGGame::getCommMode() const {

@@ -196,9 +196,6 @@ private:
     double m_now {0};
     double m_previousTick {0};
     double m_frameTime {0};
-    Vec3d m_cameraPosition {0, 455, -10};
-    Vec3d m_cameraDirection {0, -1, 0};
-    Vec3d m_cameraUp {0, 1, 0};
     std::uint32_t m_debugFlags {0};
     std::unique_ptr<GameWindowKeys> m_windowKeys;
 

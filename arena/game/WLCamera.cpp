@@ -228,19 +228,30 @@ void WLCamera::update(double now) {
     }
 }
 
+bool WLCamera::followedFrame(double now, ShipFrame& frame) const {
+    if (m_followed == nullptr || m_followed->motion() == nullptr) {
+        return false;
+    }
+    const EntityMotion& motion = *m_followed->motion();
+    frame.position = motion.positionAt(now);
+    motion.orientationAt(now, frame.forward, frame.up);
+    frame.side = frame.forward.cross(frame.up);
+    frame.velocity = motion.velocityAt(now);
+    return true;
+}
+
 void WLCamera::shipView(double now, double factor) {
     if (m_followed == nullptr && m_game.world() != nullptr) {
         m_followed = m_game.world()->getNextPlayerShip();
     }
-    if (m_followed == nullptr || m_followed->motion() == nullptr) {
+    ShipFrame frame;
+    if (!followedFrame(now, frame)) {
         return;
     }
-    const EntityMotion& motion = *m_followed->motion();
-    const Vec3d s = motion.positionAt(now);
-    Vec3d l;
-    Vec3d v;
-    motion.orientationAt(now, l, v);
-    const Vec3d side = l.cross(v);
+    const Vec3d& s = frame.position;
+    const Vec3d& l = frame.forward;
+    const Vec3d& v = frame.up;
+    const Vec3d& side = frame.side;
     const double k = m_mode == 0 ? 0.0 : 1.0;
     double behind = k * m_distanceBehind;
     const double above = k * m_distanceAbove;
@@ -278,16 +289,14 @@ void WLCamera::shipView(double now, double factor) {
 }
 
 void WLCamera::sideView(double now, double factor) {
-    if (m_followed == nullptr || m_followed->motion() == nullptr) {
+    ShipFrame frame;
+    if (!followedFrame(now, frame)) {
         return;
     }
-    const EntityMotion& motion = *m_followed->motion();
-    const Vec3d s = motion.positionAt(now);
-    Vec3d l;
-    Vec3d v;
-    motion.orientationAt(now, l, v);
-    const Vec3d side = l.cross(v);
-    const Vec3d lead = s.add(motion.velocityAt(now).scale(0.5));
+    const Vec3d& l = frame.forward;
+    const Vec3d& v = frame.up;
+    const Vec3d& side = frame.side;
+    const Vec3d lead = frame.position.add(frame.velocity.scale(0.5));
     const Vec3d target = lead.add(side.scale(m_mode == 5 ? 10.0 : -10.0)).add(v.scale(3.5)).add(l.scale(2.5));
     const Vec3d look = lead.add(Vec3d(0, 3, 0)).subtract(target);
     m_direction = blend(m_direction, look, factor);

@@ -55,6 +55,15 @@ public:
     void onSetCameraPathEv(SetCameraPathEv& event);
 
 private:
+    // The followed entity's axes at a time: side = forward × up.
+    struct ShipFrame {
+        Vec3d position;
+        Vec3d forward;
+        Vec3d up;
+        Vec3d side;
+        Vec3d velocity;
+    };
+    bool followedFrame(double now, ShipFrame& frame) const;
     Entity* ownShip() const;
     void followShip(bool nextPlayerShip);
     void shipView(double now, double factor);

@@ -1,6 +1,7 @@
 // The demo installation the build assembled: the tables agree with each other, and every file
 // they or the attribute files name exists and opens through the engine's own readers.
 
+#include "DemoRows.h"
 #include "core/settings/IniFile.h"
 #include "core/tables/DbTable.h"
 #include "core/tables/TableNames.h"
@@ -25,20 +26,10 @@ namespace {
 
 const std::string demoDir = DEDU_DEMO_DIR;
 
-using Row = std::map<std::string, std::string>;
+using demotest::Row;
 
 std::vector<Row> rowsOf(const std::string& table) {
-    DbTable t(table, demoDir);
-    std::vector<Row> rows;
-    t.selectWhere("", "");
-    while (t.fetchNext()) {
-        Row row;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(t.columnCount()); ++i) {
-            row[t.nameAt(i)] = t.valueAt(i);
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return demotest::rowsOf(demoDir, table);
 }
 
 // A path of the installation as data names it (backslashes, any letter case).

@@ -28,7 +28,9 @@ HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&
                                                            {"DebugCacheLevel", "1"},
                                                            {"allowEscape", "1"},
                                                            {"User_id", "tester"}}) {
-        settings.writeString(platform::Profile::installUS, key, value);
+        if (!settings.writeString(platform::Profile::installUS, key, value)) {
+            ADD_FAILURE() << "cannot write the profile value " << key;
+        }
     }
     closeLogs();
     std::filesystem::remove("ErrorLog.txt");

@@ -44,16 +44,16 @@ void ArenaWorldFixture::TearDown() {
     game.reset();
 }
 
-std::unique_ptr<Entity> ArenaWorldFixture::make(const EntitySpec& spec) {
-    return std::make_unique<Entity>(spec.name, spec.type, spec.graphic, spec.motion, world().graphicTypes(),
-                                    world().motionTypes(), spec.position, Vec3d(0, 0, 1), Vec3d(0, 1, 0),
-                                    game->settingsPath(), spec.parent != nullptr ? spec.parent : &world(),
-                                    spec.animationCycle, "DefaultBrain.dll", true, spec.health, spec.weapon,
-                                    Entity::noDeployType, spec.enemyType, false, 1);
+std::unique_ptr<Entity> ArenaWorldFixture::make(const EntityPlan& plan) {
+    return std::make_unique<Entity>(plan.name, plan.type, plan.graphic, plan.motion, world().graphicTypes(),
+                                    world().motionTypes(), plan.position, Vec3d(0, 0, 1), Vec3d(0, 1, 0),
+                                    game->settingsPath(), plan.parent != nullptr ? plan.parent : &world(),
+                                    plan.animationCycle, "DefaultBrain.dll", true, plan.health, plan.weapon,
+                                    Entity::noDeployType, plan.enemyType, false, 1);
 }
 
-Entity& ArenaWorldFixture::add(const EntitySpec& spec) {
-    return world().addEntity(make(spec));
+Entity& ArenaWorldFixture::add(const EntityPlan& plan) {
+    return world().addEntity(make(plan));
 }
 
 void ArenaWorldFixture::own(Entity& entity, int kind, Player* player, Wub* wub) {

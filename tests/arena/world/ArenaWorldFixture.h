@@ -44,7 +44,7 @@ protected:
 
     SpaceManager& world() { return *game->world(); }
 
-    struct EntitySpec {
+    struct EntityPlan {
         std::string name;
         std::string type {"OBSTACLE"};
         std::string graphic {"GT_Rock"};
@@ -56,8 +56,8 @@ protected:
         float animationCycle {0};
         EventTarget* parent {nullptr};
     };
-    std::unique_ptr<Entity> make(const EntitySpec& spec);
-    Entity& add(const EntitySpec& spec);
+    std::unique_ptr<Entity> make(const EntityPlan& plan);
+    Entity& add(const EntityPlan& plan);
     // Delivers an OwnerSetEv the way the world's creators do.
     void own(Entity& entity, int kind, Player* player = nullptr, Wub* wub = nullptr);
     // A ship of the opponent's side at a position.

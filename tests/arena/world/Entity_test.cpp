@@ -53,13 +53,13 @@ TEST_F(EntityTest, TheTypeStringGivesTheCategoryAndTheWeaponId) {
 }
 
 TEST_F(EntityTest, MissingTypesFailConstructionWithTheirTexts) {
-    const std::vector<std::pair<EntitySpec, std::string>> cases {
+    const std::vector<std::pair<EntityPlan, std::string>> cases {
         {{.name = "e", .motion = "mtp_static"}, "couldn't find the motionTypeID:mtp_static"},
         {{.name = "e", .graphic = "GT_Nothing"}, "couldn't find the graphicTypeID:GT_Nothing"},
     };
-    for (const auto& [spec, text] : cases) {
+    for (const auto& [plan, text] : cases) {
         try {
-            make(spec);
+            make(plan);
             ADD_FAILURE() << text;
         } catch (const Exception& error) {
             EXPECT_NE(error.text().find(text), std::string::npos) << error.text();

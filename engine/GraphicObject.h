@@ -84,6 +84,9 @@ public:
     bool flipbookActive() const { return m_flipbookActive; }
     bool isPlaying() const { return m_playing; }
 
+    // The debug grids of the flags (gridXZFlag, gridXYFlag) as lines with the device's transforms.
+    static void drawGrids(platform::gfx::Device3D& device, std::uint32_t flags);
+
 private:
     bool loadFrame(const XDataObject& frameData, SceneFrame& parent);
     bool loadMesh(const XDataObject& meshData, SceneFrame& parent);
@@ -93,8 +96,6 @@ private:
     void loadAnimationSet(const XDataObject& setData, SceneFrame& root);
     bool loadAnimation(const XDataObject& animationData, SceneFrame& root, AnimationSet& set);
     void loadAnimationKey(const XDataObject& keyData, AnimationTrack& track);
-
-    void drawGrids(platform::gfx::Device3D& device, std::uint32_t flags);
 
     std::unique_ptr<SceneFrame> m_root;
     std::unique_ptr<AnimationSet> m_animationSet;

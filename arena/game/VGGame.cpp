@@ -25,8 +25,11 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
 #include "engine/PolygonCountHook.h"
+#include "engine/TerrainDisplayer.h"
+#include "engine/TextDisplayer.h"
 #include "platform/Debugger.h"
 #include "platform/MessageBox.h"
+#include "platform/gfx/Device3D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,9 @@ VGGame::~VGGame() {
     m_world.reset();
     if (ParticleEffects::current() == m_particleManager.get()) {
         ParticleEffects::setCurrent(nullptr);
+    }
+    if (m_text && theTextDisplayer == m_text.get()) {
+        theTextDisplayer = nullptr;
     }
     if (g_currentGame == this) {
         setCurrent(nullptr);
@@ -245,6 +251,9 @@ void VGGame::update() {
     if (m_particleManager) {
         m_particleManager->update();
     }
+    if (m_text) {
+        m_text->purgeMessages();
+    }
     if (m_camera) {
         m_camera->update(m_now);
     }
@@ -261,6 +270,10 @@ void VGGame::render() {
     if (!m_window->beginFrame()) {
         return;
     }
+    platform::gfx::Device3D* device = m_window->device();
+    if (m_ground && device != nullptr) {
+        m_ground->render(*device, m_debugFlags);
+    }
     if (m_world) {
         const Vec3d eye = cameraPosition();
         const Vec3d look = cameraDirection().normalized();
@@ -276,6 +289,9 @@ void VGGame::render() {
         if (Entity* display = m_world->weaponDisplay(); display != nullptr && !m_demo) {
             display->renderOverlay(context, m_now);
         }
+    }
+    if (m_text && device != nullptr) {
+        m_text->drawMessages(*device);
     }
     m_window->endFrame(true);
 }
@@ -314,6 +330,22 @@ void VGGame::makeGameParts() {
     }
     m_particleManager = m_components.particleManager(*this);
     ParticleEffects::setCurrent(m_particleManager.get());
+    if (m_text) {
+        m_text->freeTextures();
+    }
+    m_text = std::make_unique<TextDisplayer>(m_gameFolder + "FX\\Text", TextStyle::defaultCellSize);
+    theTextDisplayer = m_text.get();
+}
+
+void VGGame::makeGround(const CacheLevel* cache) {
+    m_ground.reset();
+    const std::string model = cache != nullptr ? cache->arenaModelFile() : std::string();
+    if (model.empty()) {
+        return;
+    }
+    const std::string path = m_gameFolder + model;
+    const std::size_t split = path.find_last_of("\\/");
+    m_ground = std::make_unique<TerrainDisplayer>(path.substr(0, split + 1), path.substr(split + 1));
 }
 
 void VGGame::OnLoadGameEv(LoadGameEv& event) {
@@ -324,6 +356,8 @@ void VGGame::OnLoadGameEv(LoadGameEv& event) {
     m_releaseSequence = m_settings->readFloat("GAMEPLAY", "WubReleaseSequenceLevel", 100) < m_currentLevel;
     const CacheLevel* cache = CacheLevel::current();
     m_lastWubStanding = cache != nullptr && cache->lastWubStanding();
+
+    makeGround(cache);
 
     m_inputManager = std::make_unique<InputManager>(*this);
     addEventTarget(m_inputManager.get());

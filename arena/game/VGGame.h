@@ -42,6 +42,9 @@ class SpaceManager;
 class WeaponCatalogue;
 class WonWubCockPitEv;
 class WLCamera;
+class CacheLevel;
+class TerrainDisplayer;
+class TextDisplayer;
 
 class VGGame : public EventTarget, public GameRegistry {
 public:
@@ -169,6 +172,8 @@ private:
     std::string text(const std::string& id) const;
     void hideCursor();
     void showCursor();
+    // The level's ground, from the arena model the level names.
+    void makeGround(const CacheLevel* cache);
 
     ArenaComponents m_components;
     std::string m_gameFolder;
@@ -212,6 +217,8 @@ private:
     std::unique_ptr<WeaponCatalogue> m_weaponManager;
     std::unique_ptr<GameCommManager> m_commManager;
     std::unique_ptr<EventTarget> m_collisionManager;
+    std::unique_ptr<TerrainDisplayer> m_ground;
+    std::unique_ptr<TextDisplayer> m_text;
     std::unique_ptr<GameSurface> m_window;
     std::unique_ptr<InputManager> m_inputManager;
     std::unique_ptr<EventTarget> m_soundManager;

@@ -11,6 +11,8 @@
 #include "core/events/PresentationEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/settings/Log.h"
+#include "engine/TerrainDisplayer.h"
+#include "engine/TextDisplayer.h"
 
 #include <cmath>
 

@@ -15,6 +15,7 @@
 #include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
+#include "engine/TerrainDisplayer.h"
 
 #include <cstdio>
 
@@ -123,8 +124,13 @@ void VGGame::OnStartGameRunEv(StartGameRunEv& event) {
     AddPlayerEv opponent(AddPlayerEv::opponent, m_opponents->getOpponentDedu(), text("ServerName"), false,
                          100);
     execEvent(opponent);
-    if (m_window != nullptr && m_window->device() != nullptr && m_world) {
-        m_world->restoreTextures(*m_window->device());
+    if (m_window != nullptr && m_window->device() != nullptr) {
+        if (m_world) {
+            m_world->restoreTextures(*m_window->device());
+        }
+        if (m_ground) {
+            m_ground->restoreTextures(m_window->device());
+        }
     }
     EnableInputEv inputOff(0);
     deliverTo(m_inputManager.get(), inputOff);

@@ -137,6 +137,14 @@ bool CQuorvanaApp::OnInit() {
     Bind(wxEVT_TIMER, &CQuorvanaApp::onIdleTimer, this);
     m_idleTimer.Start(idleTimerMs);
     watchFirstPaint();
+    if (m_makers.arena) {
+        // Once the main loop runs, so that the hub's frame is up before the game's window.
+        CallAfter([this] {
+            if (GlobalControl* root = GlobalControl::current()) {
+                m_arena = m_makers.arena(*root, [this](int code) { endWith(code); });
+            }
+        });
+    }
     return true;
 }
 
@@ -166,6 +174,8 @@ bool CQuorvanaApp::OnExceptionInMainLoop() {
 
 int CQuorvanaApp::OnExit() {
     m_idleTimer.Stop();
+    // The game goes before the pass that runs it and the root it belongs to.
+    m_arena.reset();
     m_idle.reset();
     if (m_startup) {
         m_startup->exitInstance();
@@ -339,6 +349,10 @@ void CQuorvanaApp::watchFirstPaint() {
     // the main frame, then leave.
     const char* screenshot = std::getenv("DEDU_SCREENSHOT");
     const bool reportPaint = std::getenv("DEDU_REPORT_FIRST_PAINT") != nullptr;
+    // An arena game opened at start-up takes its own picture.
+    if (std::getenv("DEDU_ARENA_LEVEL") != nullptr) {
+        screenshot = nullptr;
+    }
     if (m_frame == nullptr || (screenshot == nullptr && !reportPaint)) {
         return;
     }

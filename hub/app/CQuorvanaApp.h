@@ -34,6 +34,10 @@ public:
 
     using SchedulerMaker = std::function<std::unique_ptr<PopUpScheduler>(bool agentOnly)>;
     using LevelCacheMaker = std::function<std::shared_ptr<void>()>;
+    // Opens an arena game at start-up when the environment asks for one; what it returns is kept
+    // until shutdown. exitProgram ends the program through the normal shutdown.
+    using ArenaLauncher =
+        std::function<std::shared_ptr<void>(GlobalControl& root, std::function<void(int)> exitProgram)>;
 
     // What the program makes of the later subsystems, which the hub cannot name.
     struct Makers {
@@ -43,6 +47,8 @@ public:
         SchedulerMaker scheduler;
         // The arena's level cache.
         LevelCacheMaker levelCache;
+        // The arena game opened straight away (scripts/run --arena).
+        ArenaLauncher arena;
     };
 
     explicit CQuorvanaApp(Makers makers = {});
@@ -58,6 +64,8 @@ public:
     void closeSplash();
     CMainFrame* mainFrame() const { return m_frame; }
     AppStartup* startup() const { return m_startup.get(); }
+    // The idle pass; null before start-up has made it and after shutdown.
+    IdleLoop* idleLoop() const { return m_idle.get(); }
 
 private:
     // What the character viewers are handed: the root, the display set-up, the main frame.
@@ -74,6 +82,7 @@ private:
     Makers m_makers;
     std::unique_ptr<AppStartup> m_startup;
     std::unique_ptr<IdleLoop> m_idle;
+    std::shared_ptr<void> m_arena;
     wxTimer m_idleTimer;
     CMainFrame* m_frame {nullptr};
     CSplashScreenEx* m_splash {nullptr};

@@ -45,6 +45,24 @@ public:
     // handling. Returns false when no game runs (nothing done) or inside a running pass.
     bool gameIdlePass();
 
+    // Keeps passes from running while it lives (a modal box shown outside a pass, whose nested
+    // loop would otherwise run game frames under it).
+    class PassHold {
+    public:
+        explicit PassHold(IdleLoop& loop) : m_loop(loop), m_held(!loop.m_inPass) { m_loop.m_inPass = true; }
+        PassHold(const PassHold&) = delete;
+        PassHold& operator=(const PassHold&) = delete;
+        ~PassHold() {
+            if (m_held) {
+                m_loop.m_inPass = false;
+            }
+        }
+
+    private:
+        IdleLoop& m_loop;
+        bool m_held;
+    };
+
     int unexpectedErrors() const { return m_unexpectedErrors; }
     bool inPass() const { return m_inPass; }
 

@@ -1,5 +1,6 @@
 // The program: the hub, or with "/3rIdazu" the desktop agent alone.
 
+#include "arena/game/ArenaQuickLaunch.h"
 #include "arena/level/CacheLevel.h"
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         return std::unique_ptr<PopUpScheduler>(AgentScheduler::makeForStart(agentOnly));
     };
     makers.levelCache = [] { return std::make_shared<CacheLevel>(); };
+    makers.arena = &ArenaQuickLaunch::fromEnvironment;
     // The toolkit owns and deletes the application object.
     wxApp::SetInstance(new CQuorvanaApp(std::move(makers)));
     return wxEntry(argc, argv);

@@ -17,6 +17,10 @@ namespace arenatest {
 
 HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&)>& prepare) {
     std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
+    // A game played from scripts/run has counted its starts and music into the built installation.
+    std::filesystem::copy_file(DEDU_CONTENT_DIR "/WUBNovaWar/WUBNovaWar.ini",
+                               install.path() / "WUBNovaWar" / "WUBNovaWar.ini",
+                               std::filesystem::copy_options::overwrite_existing);
     if (prepare) {
         prepare(install.path());
     }

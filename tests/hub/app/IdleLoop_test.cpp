@@ -290,3 +290,23 @@ TEST_F(IdleLoopTest, NoPassRunsInsideAnotherWhileItsBoxIsOpen) {
         setRunningGame(nullptr);
     }
 }
+
+TEST_F(IdleLoopTest, APassHoldKeepsGameFramesOutUntilItEnds) {
+    FakeGame game;
+    setRunningGame(&game);
+    IdleLoop idle = loop();
+    {
+        const IdleLoop::PassHold hold(idle);
+        EXPECT_FALSE(idle.onIdle());
+        EXPECT_FALSE(idle.gameIdlePass());
+        {
+            // Held twice, the inner hold's end does not release the outer one.
+            const IdleLoop::PassHold inner(idle);
+        }
+        EXPECT_FALSE(idle.gameIdlePass());
+        EXPECT_EQ(game.fixes, 0);
+    }
+    EXPECT_TRUE(idle.gameIdlePass());
+    EXPECT_EQ(game.fixes, 1);
+    setRunningGame(nullptr);
+}

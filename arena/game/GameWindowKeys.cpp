@@ -1,6 +1,7 @@
 #include "arena/game/GameWindowKeys.h"
 
 #include "arena/game/GameSurface.h"
+#include "core/runtime/Profiler.h"
 #include "arena/game/VGGame.h"
 #include "arena/world/Entity.h"
 #include "arena/world/Player.h"
@@ -126,6 +127,11 @@ void GameWindowKeys::onKeyDown(int virtualKey) {
     case 'G':
         if (GameSurface* window = m_game.window()) {
             window->nextGridMode();
+        }
+        break;
+    case 'R':
+        if (Profiler* profiler = Profiler::current()) {
+            profiler->switchOff();
         }
         break;
     case 'T':

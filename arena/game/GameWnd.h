@@ -27,7 +27,7 @@ class VGGame;
 
 class GameWnd : public GameSurface {
 public:
-    static constexpr const char* sourceName = "GameWnd.cpp";
+    static constexpr const char* sourceName = "GameWnd";
     static constexpr platform::gfx::Argb clearColour = 0xFF000000;
     static constexpr platform::gfx::Argb ambientLight = 0xFF414141;
     static constexpr int fullScreenWidth = 800;
@@ -124,6 +124,8 @@ public:
     const GameWindowHost::Rect& screenRect() const { return m_screenRect; }
     const GameWindowHost::Rect& viewportRect() const { return m_viewportRect; }
     double framesPerSecond() const { return m_frameRate.framesPerSecond(); }
+    // The frame-rate line as the next frame shows it.
+    std::string frameRateText() const;
     bool frameRateShown() const { return m_showFrameRate; }
     std::uint32_t gridFlags() const { return m_gridFlags; }
     bool hardware() const { return m_hardware; }

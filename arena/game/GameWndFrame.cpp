@@ -59,12 +59,12 @@ bool GameWnd::beginFrame() {
 }
 
 void GameWnd::endFrame(bool presentIt) {
+    updateFrameRate();
     if (!m_device) {
         return;
     }
     drawGrids();
     m_device->endScene();
-    updateFrameRate();
     if (m_showFrameRate) {
         drawFrameRate();
     }
@@ -104,11 +104,13 @@ void GameWnd::drawFrameRate() {
     text->_style.blue = 255;
     text->_style.align = 0;
     text->_style.effect = text->_style.size < 15.0f ? 3 : 10;
-    text->drawText(*m_device,
-                   frameRateLine(m_frameRate.framesPerSecond(), m_renderWidth, m_renderHeight, renderDepth,
-                                 m_hardware, m_game.getPolygonCount()),
-                   0.0f, 0.0f);
+    text->drawText(*m_device, frameRateText(), 0.0f, 0.0f);
     text->_style = saved;
+}
+
+std::string GameWnd::frameRateText() const {
+    return frameRateLine(m_frameRate.framesPerSecond(), m_renderWidth, m_renderHeight, renderDepth, m_hardware,
+                         m_game.getPolygonCount());
 }
 
 void GameWnd::nextGridMode() {

@@ -34,7 +34,23 @@ void debuggerLine(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+Profiler*& theProfiler() {
+    static Profiler* profiler = nullptr;
+    return profiler;
+}
+
+} // namespace
+
+Profiler* Profiler::current() {
+    return theProfiler();
+}
+
 Profiler::Profiler(bool enabled, const std::string& summaryPath) : m_enabled(enabled) {
+    if (theProfiler() == nullptr) {
+        theProfiler() = this;
+    }
     if (!m_enabled) {
         return;
     }
@@ -52,7 +68,11 @@ Profiler::Profiler(bool enabled, const std::string& summaryPath) : m_enabled(ena
     }
 }
 
-Profiler::~Profiler() = default;
+Profiler::~Profiler() {
+    if (theProfiler() == this) {
+        theProfiler() = nullptr;
+    }
+}
 
 std::string Profiler::defaultSummaryPath() {
     return platform::Profile::defaultFolder() + "/" + summaryFileName;

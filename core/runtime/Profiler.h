@@ -43,6 +43,11 @@ public:
     Profiler& operator=(const Profiler&) = delete;
     ~Profiler();
 
+    // The one profiler of the process (the first made that still lives), or null.
+    static Profiler* current();
+    // Measures and writes nothing from now on; the files stay as they are.
+    void switchOff() { m_enabled = false; }
+
     // The summary file in the profile folder (platform::Profile::defaultFolder()).
     static std::string defaultSummaryPath();
 

@@ -5,6 +5,7 @@
 #include "arena/game/GameWindowKeys.h"
 #include "arena/game/NullSurface.h"
 #include "arena/game/VGGame.h"
+#include "core/runtime/Profiler.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,19 @@ TEST_F(GameWindowKeysTest, LetterKeysAnswerAtTheirSecondCodeButF9IsTheDebugSwitc
     EXPECT_EQ(window->gridMode(), 2);
     press('G');
     EXPECT_EQ(window->gridMode(), 0);
+}
+
+TEST_F(GameWindowKeysTest, RSwitchesTheProfilerOffAsDoesItsSecondCode) {
+    for (const int key : {0x52, 0x72}) {
+        Profiler profiler(true, (run.install.path() / "profile.txt").string());
+        ASSERT_EQ(Profiler::current(), &profiler);
+        ASSERT_TRUE(profiler.start(1));
+        press(key);
+        EXPECT_FALSE(profiler.enabled()) << key;
+        EXPECT_FALSE(profiler.start(1)) << key;
+    }
+    EXPECT_EQ(Profiler::current(), nullptr);
+    press(0x52); // without a profiler the key does nothing
 }
 
 } // namespace

@@ -60,6 +60,11 @@ HeadlessGame::~HeadlessGame() {
     closeLogs();
 }
 
+void HeadlessGame::useComponents(const ArenaComponents& components) {
+    owner.reset();
+    owner = std::make_unique<ArenaQuickStart>(*root, components.withStandIns());
+}
+
 void HeadlessGame::start(const std::vector<std::string>& wubIds, const std::string& opponents) {
     std::vector<Wub*> wubs;
     for (const std::string& id : wubIds) {

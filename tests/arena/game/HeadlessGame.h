@@ -30,6 +30,8 @@ public:
     explicit HeadlessGame(const std::function<void(const std::filesystem::path&)>& prepare = {});
     ~HeadlessGame();
 
+    // The parts the next game is made with (stand-ins fill the rest); by default only stand-ins.
+    void useComponents(const ArenaComponents& components);
     // Starts a game of the root's current level with these characters of the collection.
     void start(const std::vector<std::string>& wubIds, const std::string& opponents = {});
     // One pass of the application while a game exists, after the script's rows due by its harness

@@ -1,6 +1,7 @@
 // Whole games of the demo's first level without a display, through the pass the application runs.
 
 #include "HeadlessGame.h"
+#include "Scenarios.h"
 
 #include "arena/game/InputManager.h"
 #include "arena/game/NullSurface.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using arenatest::HeadlessGame;
+using arenatest::key;
 
 const std::vector<std::string> threeFriends {"Bumble-1", "Clover-1", "Puddle-1"};
 
@@ -330,74 +332,10 @@ TEST(HeadlessGame, APausedGameHoldsItsTimeWhileFramesGoOnAndResumesWithoutAJump)
 }
 
 // A key of the window's table pressed or released at a harness time.
-void key(HeadlessGame& run, double h, int virtualKey, bool down) {
-    run.input.add(h, (down ? "down " : "up ") + std::to_string(virtualKey),
-                  [virtualKey, down](HeadlessGame& game) {
-                      // Down in the key table and to the window's key handler, as both are told.
-                      auto& window = dynamic_cast<NullSurface&>(*game.game()->window());
-                      if (down) {
-                          window.pressKey(virtualKey);
-                      } else {
-                          window.releaseKey(virtualKey);
-                      }
-                  });
-}
-
 TEST(HeadlessGame, ArrowsSteerTheShipAndSpaceFiresAtMostEveryThirdOfASecond) {
-    constexpr int up = 0x26;
-    constexpr int space = 0x20;
     HeadlessGame run(withMusic);
     run.start(threeFriends);
-    Entity* ship = run.game()->world()->getEntityByName("PLAYER:tester");
-    ASSERT_NE(ship, nullptr);
-    struct Seen {
-        double time;
-        double side;
-        double forward;
-    };
-    class Forces : public EventTarget {
-    public:
-        Forces() : EventTarget(nullptr, "forces") {}
-        void execEvent(Event& event) override {
-            if (const auto* force = dynamic_cast<const UpdateForceEv*>(&event)) {
-                seen.push_back({theClock().time(), force->sideForce, force->forwardForce});
-            }
-        }
-        std::vector<Seen> seen;
-    } forces;
-    class Shots : public EventTarget {
-    public:
-        Shots() : EventTarget(nullptr, "shots") {}
-        void execEvent(Event& event) override {
-            if (dynamic_cast<const ActivateWeaponEv*>(&event) != nullptr) {
-                times.push_back(theClock().time());
-            }
-        }
-        std::vector<double> times;
-    } shots;
-    ship->motion()->addEventTarget(&forces);
-    ship->addEventTarget(&shots);
-    key(run, 3.25, up, true);
-    key(run, 4.0, up, false);
-    key(run, 3.5, space, true);
-    key(run, 4.2, space, false);
-    run.runUntil(5.0);
-
-    ASSERT_EQ(forces.seen.size(), 3U);
-    const std::vector<std::array<double, 3>> expected {{3.0, 0, 0}, {3.25, 0, 1}, {4.0, 0, 0}};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_DOUBLE_EQ(forces.seen[i].time, expected[i][0]) << i;
-        EXPECT_EQ(forces.seen[i].side, expected[i][1]) << i;
-        EXPECT_EQ(forces.seen[i].forward, expected[i][2]) << i;
-    }
-    // Fired by the polls at 3.5, 3.84375 and 4.1875; each shot reaches the ship at its next tick.
-    EXPECT_EQ(shots.times, (std::vector<double> {3.5 + HeadlessGame::step, 3.84375 + HeadlessGame::step,
-                                                 4.1875 + HeadlessGame::step}));
-    EXPECT_NE(run.game()->world()->getEntityByName("MISSILE1"), nullptr);
-    EXPECT_EQ(run.game()->camera()->mode(), 5)
-        << "the first shot came more than 2 s after the last mode change";
-    ship->motion()->removeEventTarget(&forces);
-    ship->removeEventTarget(&shots);
+    arenatest::playArrowsAndSpace(run);
 }
 
 TEST(HeadlessGame, EscapeEndsTheGameOnceAndSaysSo) {

@@ -1,0 +1,182 @@
+// The game window on the test's X server: the frame, what its GL device draws, a scenario played
+// with it, and the program opening a game straight away.
+
+#include "HeadlessGame.h"
+#include "Scenarios.h"
+
+#include "arena/game/GameWindowFactory.h"
+#include "arena/game/GameWnd.h"
+#include "arena/game/VGGame.h"
+#include "platform/gfx/Device3D.h"
+#include "support/ProgramProcess.h"
+#include "support/TempDir.h"
+#include "support/WxTestApp.h"
+#include "support/WxWait.h"
+
+#include <gtest/gtest.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+const auto* const app = testsupport::addWxTestApp("arena_guitests");
+
+using arenatest::HeadlessGame;
+
+const std::vector<std::string> threeFriends {"Bumble-1", "Clover-1", "Puddle-1"};
+
+// Pixels of the picture for which the test holds.
+int countPixels(const platform::gfx::Image& picture, const std::function<bool(std::uint32_t)>& test,
+                int rows = -1) {
+    int count = 0;
+    const int height = rows < 0 ? picture.height() : std::min(rows, picture.height());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            count += test(picture.argb(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool isCyan(std::uint32_t argb) {
+    const int r = static_cast<int>((argb >> 16) & 0xFF);
+    const int g = static_cast<int>((argb >> 8) & 0xFF);
+    const int b = static_cast<int>(argb & 0xFF);
+    return r < 80 && g > 160 && b > 160;
+}
+
+class GameWindowOnScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        ArenaComponents components;
+        components.gameWindow = &makeGameWindow;
+        run.useComponents(components);
+        run.start(threeFriends);
+        screen = dynamic_cast<GameWnd*>(run.game()->window());
+        ASSERT_NE(screen, nullptr) << "the display gave no GL context";
+        testsupport::pumpEvents();
+    }
+    wxTopLevelWindow* frame() const {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->GetLabel() == wxString::FromUTF8(VGGame::windowTitle)) {
+                return dynamic_cast<wxTopLevelWindow*>(window);
+            }
+        }
+        return nullptr;
+    }
+    platform::gfx::Image picture() const { return screen->device()->readPixels(); }
+
+    HeadlessGame run;
+    GameWnd* screen {nullptr};
+};
+
+TEST_F(GameWindowOnScreen, TheFrameHasItsTitleAndAn800By600ClientAreaAt100100) {
+    wxTopLevelWindow* window = frame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle().utf8_string(), "WUBNova War Game ");
+    const wxWindowList& children = window->GetChildren();
+    ASSERT_EQ(children.size(), 1U);
+    auto* canvas = dynamic_cast<wxGLCanvas*>(children.front());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetClientSize(), wxSize(800, 600));
+    // The test's X server has no window manager: nothing frames the client area.
+    EXPECT_EQ(canvas->GetScreenPosition(), wxPoint(100, 100));
+    EXPECT_EQ(screen->renderWidth(), 800);
+    EXPECT_EQ(screen->renderHeight(), 600);
+    EXPECT_TRUE(screen->hardware());
+    // The game goes and its window with it.
+    run.owner.reset();
+    testsupport::pumpEvents();
+    EXPECT_EQ(frame(), nullptr);
+}
+
+TEST_F(GameWindowOnScreen, TheFirstPresentedFrameShowsTheLevel) {
+    run.pass();
+    const platform::gfx::Image shown = picture();
+    ASSERT_EQ(shown.width(), 800);
+    ASSERT_EQ(shown.height(), 600);
+    const int drawn = countPixels(shown, [](std::uint32_t argb) { return (argb & 0xFFFFFF) != 0; });
+    // The ground fills the lower part of the picture, below a black sky.
+    EXPECT_GT(drawn, 800 * 600 / 4);
+    EXPECT_LT(drawn, 800 * 600);
+}
+
+TEST_F(GameWindowOnScreen, FShowsTheFrameRateLineInCyanAtTheTopLeft) {
+    run.pass();
+    EXPECT_EQ(countPixels(picture(), isCyan, 20), 0);
+    screen->onKeyDown('F', false);
+    screen->onKeyUp('F');
+    run.pass();
+    EXPECT_GT(countPixels(picture(), isCyan, 20), 50);
+    EXPECT_NE(screen->frameRateText().find("(800x600x16)  HW polys="), std::string::npos);
+    screen->onKeyDown('F', false);
+    run.pass();
+    EXPECT_EQ(countPixels(picture(), isCyan, 20), 0);
+}
+
+TEST(GameWindowScenario, ArrowsAndSpacePlayTheSameOnTheScreen) {
+    HeadlessGame run;
+    ArenaComponents components;
+    components.gameWindow = &makeGameWindow;
+    run.useComponents(components);
+    run.start(threeFriends);
+    ASSERT_NE(dynamic_cast<GameWnd*>(run.game()->window()), nullptr);
+    arenatest::playArrowsAndSpace(run);
+}
+
+TEST(ArenaProgram, ALevelOpensAtStartAndItsPictureShowsTheLevel) {
+    const testsupport::TempDir install;
+    const testsupport::TempDir profile;
+    const testsupport::TempDir runtime;
+    const testsupport::TempDir work;
+    // The game writes into its installation: it plays in a copy.
+    std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(DEDU_CONTENT_DIR "/WUBNovaWar/WUBNovaWar.ini",
+                               install.path() / "WUBNovaWar" / "WUBNovaWar.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string root = install.path().string();
+    std::ofstream(profile.file("profile.ini"))
+        << "[InstallUS]\nQuorvanaPath=" << root << "\nLocalServerDataPath=" << root
+        << "\nSkinFullFileName=" << root
+        << "/Skin/MirabelQV600_800/skin.ini\nstarterModule=Album\nUser_id=demo\n";
+    const std::filesystem::path shot = work.path() / "shots" / "arena.png";
+    ::setenv("DEDU_ARENA_LEVEL", "1", 1);
+    ::setenv("DEDU_SCREENSHOT", shot.c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    const pid_t program =
+        testsupport::startProgram(DEDU_PROGRAM, work.path(), profile.path(), runtime.path());
+    ::unsetenv("DEDU_ARENA_LEVEL");
+    ::unsetenv("DEDU_SCREENSHOT");
+    int status = -1;
+    const bool ended = testsupport::waitForExit(program, std::chrono::seconds(120), status);
+    if (!ended) {
+        testsupport::stopProgram(program, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(ended) << "the program never took its picture";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(shot.string()), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(image.GetWidth(), 800);
+    ASSERT_EQ(image.GetHeight(), 600);
+    // A black sky above, the lit ground below, and the ship near the bottom in the middle.
+    const auto brightness = [&](int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+    };
+    EXPECT_EQ(brightness(400, 20), 0);
+    EXPECT_GT(brightness(20, 580), 300);
+    int unlike = 0;
+    for (int y = 450; y < 600; y += 2) {
+        for (int x = 300; x < 500; x += 2) {
+            unlike += std::abs(brightness(x, y) - brightness(20, 580)) > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(unlike, 100) << "something stands on the ground in front of the camera";
+}
+
+} // namespace

@@ -121,6 +121,7 @@ public:
     // Runs a handler as the window procedure runs its messages: errors are caught and reported.
     void handleMessage(const std::function<void()>& handler);
 
+    GameWindowHost& host() const { return *m_host; }
     const GameWindowHost::Rect& screenRect() const { return m_screenRect; }
     const GameWindowHost::Rect& viewportRect() const { return m_viewportRect; }
     double framesPerSecond() const { return m_frameRate.framesPerSecond(); }

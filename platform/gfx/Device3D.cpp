@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace platform::gfx {
@@ -115,7 +117,29 @@ bool usesTexture(std::uint32_t arg1, std::uint32_t arg2) {
 } // namespace
 
 struct Device3D::Gl {
+    struct Locations {
+        GLint layout, worldViewProj, world, normalMatrix, eye, viewport, matDiffuse, matAmbient, matSpecular,
+            matEmissive, matPower, ambient, specularEnable, lightCount, lightColor, lightPosition,
+            lightDirection, lightAttenuation, lightCone, texture0, texture1, colorStage, alphaStage,
+            stagePassThrough, alphaTest, alphaFunc, alphaRef;
+    };
+    struct Program {
+        GLuint id {0};
+        Locations loc {};
+    };
+
+    // The fragment source linked with the vertex stage; a program id of 0 with the reason in error.
+    static Program link(GLuint vertexShader, const std::string& fragmentSource, std::string& error);
+    static Locations findUniforms(GLuint program);
+
+    // The program in use and its uniforms.
     GLuint program {0};
+    Locations loc {};
+    GLuint vertexShader {0};
+    // The program that reads the texture stages from uniforms, and one for each set-up of the
+    // stages met so far, which has only the steps that set-up uses (far less work per pixel).
+    Program generic;
+    std::map<FragmentKey, Program> programs;
     GLuint framebuffer {0};
     GLuint colorBuffer {0};
     GLuint depthBuffer {0};
@@ -123,18 +147,16 @@ struct Device3D::Gl {
     GLuint indexBuffer {0};
     std::array<GLuint, 3> arrays {};
     std::array<GLuint, maxTextureStages> samplers {};
-    struct {
-        GLint layout, worldViewProj, world, normalMatrix, eye, viewport, matDiffuse, matAmbient, matSpecular,
-            matEmissive, matPower, ambient, specularEnable, lightCount, lightColor, lightPosition,
-            lightDirection, lightAttenuation, lightCone, texture0, texture1, colorStage, alphaStage,
-            stagePassThrough, alphaTest, alphaFunc, alphaRef;
-    } loc {};
 
     ~Gl() {
         if (!GlContext::available()) {
             return;
         }
-        glDeleteProgram(program);
+        glDeleteProgram(generic.id);
+        for (const auto& [key, made] : programs) {
+            glDeleteProgram(made.id);
+        }
+        glDeleteShader(vertexShader);
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &colorBuffer);
         glDeleteRenderbuffers(1, &depthBuffer);
@@ -208,7 +230,6 @@ bool Device3D::build(int width, int height) {
     if (!buildProgram()) {
         return false;
     }
-    findUniforms();
     buildVertexArrays();
     buildSamplers();
     Gl& gl = *m_gl;
@@ -225,34 +246,51 @@ bool Device3D::build(int width, int height) {
 bool Device3D::buildProgram() {
     Gl& gl = *m_gl;
     std::string error;
-    const GLuint vs = compileShader(GL_VERTEX_SHADER, shaders::device3DVertex, error);
-    const GLuint fs = vs != 0 ? compileShader(GL_FRAGMENT_SHADER, shaders::device3DFragment, error) : 0;
-    if (vs == 0 || fs == 0) {
+    gl.vertexShader = compileShader(GL_VERTEX_SHADER, shaders::device3DVertex, error);
+    if (gl.vertexShader == 0) {
         createError() = error;
-        glDeleteShader(vs);
         return false;
     }
-    gl.program = glCreateProgram();
-    glAttachShader(gl.program, vs);
-    glAttachShader(gl.program, fs);
-    glLinkProgram(gl.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(gl.program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        char log[2048] = {};
-        glGetProgramInfoLog(gl.program, sizeof log, nullptr, log);
-        createError() = std::string("program link failed: ") + log;
+    gl.generic = Gl::link(gl.vertexShader, shaders::device3DFragment, error);
+    if (gl.generic.id == 0) {
+        createError() = error;
         return false;
     }
+    gl.program = gl.generic.id;
+    gl.loc = gl.generic.loc;
     return true;
 }
 
-void Device3D::findUniforms() {
-    Gl& gl = *m_gl;
-    auto at = [&gl](const char* name) { return glGetUniformLocation(gl.program, name); };
-    auto& l = gl.loc;
+Device3D::Gl::Program Device3D::Gl::link(GLuint vertexShader, const std::string& fragmentSource,
+                                         std::string& error) {
+    Program made;
+    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource.c_str(), error);
+    if (fs == 0) {
+        return made;
+    }
+    made.id = glCreateProgram();
+    glAttachShader(made.id, vertexShader);
+    glAttachShader(made.id, fs);
+    glLinkProgram(made.id);
+    glDetachShader(made.id, vertexShader);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(made.id, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(made.id, sizeof log, nullptr, log);
+        error = std::string("program link failed: ") + log;
+        glDeleteProgram(made.id);
+        made.id = 0;
+        return made;
+    }
+    made.loc = findUniforms(made.id);
+    return made;
+}
+
+Device3D::Gl::Locations Device3D::Gl::findUniforms(GLuint program) {
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    Locations l {};
     l.layout = at("u_layout");
     l.worldViewProj = at("u_worldViewProj");
     l.world = at("u_world");
@@ -280,6 +318,41 @@ void Device3D::findUniforms() {
     l.alphaTest = at("u_alphaTest");
     l.alphaFunc = at("u_alphaFunc");
     l.alphaRef = at("u_alphaRef");
+    return l;
+}
+
+std::string Device3D::fragmentDefines(const FragmentKey& key) {
+    const auto value = [&key](int at) { return std::to_string(key[static_cast<std::size_t>(at)]); };
+    const auto ivec3 = [&value](int at) {
+        return "ivec3(" + value(at) + ", " + value(at + 1) + ", " + value(at + 2) + ")";
+    };
+    std::string defines = "#define SPECIALISED 1\n";
+    for (int s = 0; s < maxTextureStages; ++s) {
+        const std::string n = std::to_string(s);
+        defines += "#define COLOR_OP" + n + " " + value(s * 3) + "\n";
+        defines += "#define COLOR_STAGE" + n + " " + ivec3(s * 3) + "\n";
+        defines += "#define ALPHA_STAGE" + n + " " + ivec3(6 + s * 3) + "\n";
+        defines += "#define PASS_THROUGH" + n + " " + value(12 + s) + "\n";
+    }
+    defines += "#define SPECULAR " + value(14) + "\n";
+    defines += "#define ALPHA_TEST " + value(15) + "\n";
+    defines += "#define ALPHA_FUNC " + value(16) + "\n";
+    return defines;
+}
+
+void Device3D::useProgramFor(const FragmentKey& key) {
+    Gl& gl = *m_gl;
+    auto found = gl.programs.find(key);
+    if (found == gl.programs.end()) {
+        std::string source = shaders::device3DFragment;
+        source.insert(source.find('\n') + 1, fragmentDefines(key));
+        std::string error;
+        // A set-up that does not build (never expected) keeps to the generic program.
+        found = gl.programs.emplace(key, Gl::link(gl.vertexShader, source, error)).first;
+    }
+    const Gl::Program& chosen = found->second.id != 0 ? found->second : gl.generic;
+    gl.program = chosen.id;
+    gl.loc = chosen.loc;
 }
 
 // One vertex array per layout over the shared vertex and index buffers; every layout is 32 bytes
@@ -475,6 +548,7 @@ void Device3D::applyState(Layout layout) {
     applyDepthStates();
     applyBlendStates();
     applyRasterStates();
+    useProgramFor(bindTextureStages());
     glUseProgram(m_gl->program);
     glUniform1i(m_gl->loc.layout, static_cast<GLint>(layout));
     applyTransforms();
@@ -618,34 +692,42 @@ void Device3D::applyLights() {
     }
 }
 
-void Device3D::applyTextureStages() {
-    const auto& l = m_gl->loc;
-    GLint colorStage[6];
-    GLint alphaStage[6];
-    GLint passThrough[2];
+Device3D::FragmentKey Device3D::bindTextureStages() {
+    FragmentKey key {};
     for (int s = 0; s < maxTextureStages; ++s) {
         auto st = [this, s](TextureStageState state) { return getTextureStageState(s, state); };
-        colorStage[s * 3] = static_cast<GLint>(st(TextureStageState::ColorOp));
-        colorStage[s * 3 + 1] = static_cast<GLint>(st(TextureStageState::ColorArg1));
-        colorStage[s * 3 + 2] = static_cast<GLint>(st(TextureStageState::ColorArg2));
-        alphaStage[s * 3] = static_cast<GLint>(st(TextureStageState::AlphaOp));
-        alphaStage[s * 3 + 1] = static_cast<GLint>(st(TextureStageState::AlphaArg1));
-        alphaStage[s * 3 + 2] = static_cast<GLint>(st(TextureStageState::AlphaArg2));
+        const auto at = static_cast<std::size_t>(s * 3);
+        key[at] = static_cast<int>(st(TextureStageState::ColorOp));
+        key[at + 1] = static_cast<int>(st(TextureStageState::ColorArg1));
+        key[at + 2] = static_cast<int>(st(TextureStageState::ColorArg2));
+        key[6 + at] = static_cast<int>(st(TextureStageState::AlphaOp));
+        key[6 + at + 1] = static_cast<int>(st(TextureStageState::AlphaArg1));
+        key[6 + at + 2] = static_cast<int>(st(TextureStageState::AlphaArg2));
         const bool bound = bindStageTexture(s);
         // A stage that reads a texture it does not have passes the colour and alpha on unchanged,
         // so untextured materials draw in their own colour and alpha.
-        passThrough[s] =
+        key[12 + static_cast<std::size_t>(s)] =
             !bound && (usesTexture(st(TextureStageState::ColorArg1), st(TextureStageState::ColorArg2)) ||
                        usesTexture(st(TextureStageState::AlphaArg1), st(TextureStageState::AlphaArg2)))
                 ? 1
                 : 0;
     }
     glActiveTexture(GL_TEXTURE0);
+    key[14] = getRenderState(RenderState::SpecularEnable) != 0 ? 1 : 0;
+    key[15] = getRenderState(RenderState::AlphaTestEnable) != 0 ? 1 : 0;
+    key[16] = static_cast<int>(getRenderState(RenderState::AlphaFunc));
+    m_stageKey = key;
+    return key;
+}
+
+// The stages as the generic program reads them; a program made for the set-up has them built in.
+void Device3D::applyTextureStages() {
+    const auto& l = m_gl->loc;
     glUniform1i(l.texture0, 0);
     glUniform1i(l.texture1, 1);
-    glUniform3iv(l.colorStage, 2, colorStage);
-    glUniform3iv(l.alphaStage, 2, alphaStage);
-    glUniform1iv(l.stagePassThrough, 2, passThrough);
+    glUniform3iv(l.colorStage, 2, m_stageKey.data());
+    glUniform3iv(l.alphaStage, 2, m_stageKey.data() + 6);
+    glUniform1iv(l.stagePassThrough, 2, m_stageKey.data() + 12);
 }
 
 // Binds the stage's texture (none when it has none) and its sampler with the stage's filters;

@@ -95,8 +95,17 @@ private:
 
     Device3D();
     [[nodiscard]] bool build(int width, int height);
+    // What the fragment stage does: both texture stages' colour and alpha operations and
+    // arguments, their pass-through flags, specular, the alpha test and its function.
+    using FragmentKey = std::array<int, 17>;
+
     [[nodiscard]] bool buildProgram();
-    void findUniforms();
+    // The macros that build the key's set-up into the fragment source.
+    static std::string fragmentDefines(const FragmentKey& key);
+    // Makes the program of that key the one to draw with (building it the first time).
+    void useProgramFor(const FragmentKey& key);
+    // Binds both stages' textures and answers the key of the stages as they are now.
+    FragmentKey bindTextureStages();
     void buildVertexArrays();
     void buildSamplers();
     bool makeCurrent() const;
@@ -133,6 +142,7 @@ private:
     std::array<Surface*, maxTextureStages> m_textures {};
     bool m_inScene {false};
     std::function<void()> m_presentHook;
+    FragmentKey m_stageKey {};
     std::unique_ptr<Gl> m_gl;
 };
 

@@ -6,12 +6,16 @@ in vec2 v_uv;
 
 uniform sampler2D u_texture0;
 uniform sampler2D u_texture1;
+// A program made for one set-up of the stages gets them as macros in front of this source
+// (SPECIALISED); the generic one reads them from these uniforms.
+#ifndef SPECIALISED
 uniform ivec3 u_colorStage[2];   // operation, argument 1, argument 2
 uniform ivec3 u_alphaStage[2];
 uniform int u_stagePassThrough[2];
 uniform bool u_specularEnable;
 uniform bool u_alphaTest;
 uniform int u_alphaFunc;
+#endif
 uniform int u_alphaRef;
 
 out vec4 o_color;
@@ -60,6 +64,42 @@ bool passes(int func, int value, int reference) {
     return true;
 }
 
+// One texture stage applied to the colour so far.
+vec4 stage(int s, ivec3 colorStage, ivec3 alphaStage, vec4 current) {
+    vec4 tex = s == 0 ? texture(u_texture0, v_uv) : texture(u_texture1, v_uv);
+    vec3 rgb = operate(colorStage.x, argument(colorStage.y, tex, current), argument(colorStage.z, tex, current),
+                       tex, current).rgb;
+    float alpha = alphaStage.x == 1 ? current.a
+                  : operate(alphaStage.x, argument(alphaStage.y, tex, current),
+                            argument(alphaStage.z, tex, current), tex, current).a;
+    return clamp(vec4(rgb, alpha), 0.0, 1.0);
+}
+
+#ifdef SPECIALISED
+// Only the stages and steps this set-up uses are compiled in.
+void main() {
+    vec4 current = v_diffuse;
+#if COLOR_OP0 != 1
+#if PASS_THROUGH0 == 0
+    current = stage(0, COLOR_STAGE0, ALPHA_STAGE0, current);
+#endif
+#if COLOR_OP1 != 1
+#if PASS_THROUGH1 == 0
+    current = stage(1, COLOR_STAGE1, ALPHA_STAGE1, current);
+#endif
+#endif
+#endif
+#if SPECULAR
+    current.rgb = min(current.rgb + v_specular.rgb, vec3(1.0));
+#endif
+#if ALPHA_TEST
+    if (!passes(ALPHA_FUNC, int(current.a * 255.0 + 0.5), u_alphaRef)) {
+        discard;
+    }
+#endif
+    o_color = current;
+}
+#else
 void main() {
     vec4 current = v_diffuse;
     for (int s = 0; s < 2; ++s) {
@@ -69,13 +109,7 @@ void main() {
         if (u_stagePassThrough[s] != 0) {
             continue;
         }
-        vec4 tex = s == 0 ? texture(u_texture0, v_uv) : texture(u_texture1, v_uv);
-        vec3 rgb = operate(u_colorStage[s].x, argument(u_colorStage[s].y, tex, current),
-                           argument(u_colorStage[s].z, tex, current), tex, current).rgb;
-        float alpha = u_alphaStage[s].x == 1 ? current.a
-                      : operate(u_alphaStage[s].x, argument(u_alphaStage[s].y, tex, current),
-                                argument(u_alphaStage[s].z, tex, current), tex, current).a;
-        current = clamp(vec4(rgb, alpha), 0.0, 1.0);
+        current = stage(s, u_colorStage[s], u_alphaStage[s], current);
     }
     if (u_specularEnable) {
         current.rgb = min(current.rgb + v_specular.rgb, vec3(1.0));
@@ -85,3 +119,4 @@ void main() {
     }
     o_color = current;
 }
+#endif

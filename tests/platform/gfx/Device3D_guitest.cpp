@@ -231,6 +231,8 @@ TEST_F(Device3DTest, TextureStageOperationsAndArguments) {
         {TextureOp::Disable, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Disable, 0xFF808080},
         // Stage 1 modulates the result of stage 0 with the diffuse colour once more.
         {TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Modulate, 0x80804000},
+        // A set-up met before draws as it did then.
+        {TextureOp::Modulate, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Disable, 0x80804000},
     };
     for (const auto& c : cases) {
         device->setTextureStageState(0, TSS::ColorOp, c.colorOp);

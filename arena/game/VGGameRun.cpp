@@ -189,12 +189,12 @@ void VGGame::setupLevelScene(LoadGameEv& event) {
             throw Exception(locatedError("VGGameEx", 96, "no background1 music!"));
         }
     }
-    int backgroundId = -1;
-    int captureId = -1;
-    AddMusicEv background(music, &backgroundId);
+    AddMusicEv background(music);
     deliverTo(m_soundManager.get(), background);
-    AddMusicEv capture(m_settings->readString("Sounds", "CaptureWubMusic", ""), &captureId);
+    const int backgroundId = background.musicId;
+    AddMusicEv capture(m_settings->readString("Sounds", "CaptureWubMusic", ""));
     deliverTo(m_soundManager.get(), capture);
+    const int captureId = capture.musicId;
     m_backgroundMusicCounter = -1;
     PlayMusicEv play(backgroundId, m_settings->readFloat("Sounds", "BackgroundVolume", 1.0),
                      PlayMusicEv::play, true);

@@ -91,13 +91,15 @@ class UpdateChatMessageWndEv : public EventOf<EventId::UpdateChatMessageWndEv> {
 // The sound manager writes the new music entry's number through the sender's pointer.
 class AddMusicEv : public EventOf<EventId::AddMusicEv> {
 public:
-    explicit AddMusicEv(std::string aFileName = {}, int* aMusicId = nullptr)
+    explicit AddMusicEv(std::string aFileName = {}, int aMusicId = -1)
         : fileName(std::move(aFileName)), musicId(aMusicId) {}
 
     std::string getString() const { return fileName; }
 
     std::string fileName;
-    int* musicId {nullptr};
+    // The sender's number; the sound manager writes the id it gives the music here. The event
+    // owns it, so a posted event never points at a variable its sender has left.
+    int musicId {-1};
 };
 
 class PlayMusicEv : public EventOf<EventId::PlayMusicEv> {

@@ -39,6 +39,9 @@ TEST(EventClasses, ConstructorsThatSetMoreThanTheirArguments) {
     EXPECT_EQ(PlayMusicEv("theme.mp3", 0.5).musicId, -1);
     EXPECT_EQ(PlayMusicEv(4, 0.5).musicId, 4);
     EXPECT_EQ(PlayMusicEv().musicId, -1);
+    // The music id travels in the event itself, even when the event is posted and its sender gone.
+    EXPECT_EQ(AddMusicEv("theme.mp3").musicId, -1);
+    EXPECT_EQ(AddMusicEv("theme.mp3", 3).musicId, 3);
 
     const AddTextureEv texture(42, true, "NoAlpha", "tex.bmp");
     EXPECT_EQ(texture.getString(), "42");

@@ -56,7 +56,8 @@ ArenaQuickLaunch::ArenaQuickLaunch(GlobalControl& root, int level, std::string s
     ArenaComponents components;
     components.gameWindow = &makeGameWindow;
     m_owner = std::make_unique<ArenaQuickStart>(root, components.withStandIns());
-    root.setCurrentLevel(level);
+    // For this game only: the progress kept in the tables stays as it is.
+    root.setLevels(level, root.maxLevel());
     const Wubker* catalogue = root.wubker();
     std::vector<Wub*> wubs =
         catalogue != nullptr ? firstCharacters(*catalogue, charactersTaken) : std::vector<Wub*>();

@@ -29,7 +29,7 @@ void ArenaQuickStart::start(const std::string& gameFolder, std::vector<Wub*> wub
     load.podCount = static_cast<std::int32_t>(wubs.size());
     load.gameFolder = gameFolder;
     load.playerName = playerName;
-    load.serverName = opponents;
+    load.opponentList = opponents;
     m_root.execEvent(load);
 }
 

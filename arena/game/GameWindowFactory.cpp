@@ -9,15 +9,19 @@
 
 #include <wx/app.h>
 
-std::unique_ptr<GameSurface> makeGameWindow(VGGame& game, const LoadGameEv& event) {
+std::unique_ptr<GameSurface> makeGameWindow(VGGame& game, LoadGameEv& event) {
     if (wxTheApp == nullptr || CanvasGlContext::install() == nullptr) {
         logError("The game window needs a GL context: the game runs without a picture");
         return std::make_unique<NullSurface>();
     }
     wxWindow* parent = event.demo ? GlGameWindow::windowOf(event.parentWindow) : nullptr;
-    auto window = std::make_unique<GameWnd>(game, std::make_unique<GlGameWindow>(parent, event.windowRect));
+    auto host = std::make_unique<GlGameWindow>(parent, event.windowRect);
+    GlGameWindow& made = *host;
+    auto window = std::make_unique<GameWnd>(game, std::move(host));
     window->setFullScreen(!event.demo && event.fullScreen);
     window->create();
+    // The sender learns the window the game made (the demo shows it in its frame).
+    event.window = GlGameWindow::handleOf(made.window());
     window->OnInitialUpdate();
     window->show();
     return window;

@@ -9,5 +9,6 @@ class GameSurface;
 class LoadGameEv;
 class VGGame;
 
-// Made, initialised and shown; throws the window's located Exception when its set-up fails.
-std::unique_ptr<GameSurface> makeGameWindow(VGGame& game, const LoadGameEv& event);
+// Made, initialised and shown, and named in the event's window field; throws the window's located Exception
+// when its set-up fails.
+std::unique_ptr<GameSurface> makeGameWindow(VGGame& game, LoadGameEv& event);

@@ -9,6 +9,7 @@
 #include "core/runtime/Clock.h"
 #include "core/settings/Log.h"
 #include "core/tables/DbTable.h"
+#include "core/tables/MemoryRow.h"
 #include "core/tables/TableNames.h"
 #include "online/download/SilentDownloader.h"
 #include "platform/FileSystem.h"
@@ -30,30 +31,6 @@ void logLine(const std::string& line) {
     }
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
-}
-
-// A row of table in memory: the table's columns from the data folder's schema, every value empty
-// but those given.
-DbTable rowOf(const char* table, std::initializer_list<std::pair<const char*, std::string>> values) {
-    DbTable row(table, "");
-    row.clearValues();
-    for (const auto& [column, value] : values) {
-        row.setField(column, value);
-    }
-    return row;
-}
-
 } // namespace
 
 std::vector<OpponentCharacters::Record> OpponentCharacters::parse(const std::string& list) {
@@ -68,7 +45,7 @@ std::vector<OpponentCharacters::Record> OpponentCharacters::parse(const std::str
         const std::string record = rest.substr(0, end);
         rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
         if (record.find(fieldSeparator) == std::string::npos) {
-            records.push_back(Record {.characterId = record});
+            records.push_back(Record {.characterId = record, .typeId = {}, .typeFolder = {}, .typeName = {}});
             continue;
         }
         std::string fields[4];
@@ -103,15 +80,15 @@ std::string OpponentCharacters::picturePath(const std::string& typeFolder) const
 void OpponentCharacters::downloadGamePictures(const std::vector<Record>& records) {
     for (const Record& record : records) {
         m_records.push_back(record);
-        const DbTable wubRow =
-            rowOf(db::DEDU::TABLE, {{db::DEDU::ID, record.characterId}, {db::DEDU::TYPEID, record.typeId}});
+        const DbTable wubRow = memoryRow(
+            db::DEDU::TABLE, {{db::DEDU::ID, record.characterId}, {db::DEDU::TYPEID, record.typeId}});
         m_characters.push_back(std::make_unique<Wub>(&m_game, m_dataPath, wubRow));
         Wub& character = *m_characters.back();
         m_lastCharacter = &character;
 
-        const DbTable typeRow = rowOf(db::WUBTYPES::TABLE, {{db::WUBTYPES::TYPEID, record.typeId},
-                                                            {db::WUBTYPES::DIRNAME, record.typeFolder},
-                                                            {db::WUBTYPES::TYPENAME, record.typeName}});
+        const DbTable typeRow = memoryRow(db::WUBTYPES::TABLE, {{db::WUBTYPES::TYPEID, record.typeId},
+                                                                {db::WUBTYPES::DIRNAME, record.typeFolder},
+                                                                {db::WUBTYPES::TYPENAME, record.typeName}});
         m_types.push_back(std::make_unique<WubType>(record.typeId, record.typeFolder, &m_game, typeRow));
         m_lastType = m_types.back().get();
         character.setType(m_lastType);

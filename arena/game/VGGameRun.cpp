@@ -79,7 +79,7 @@ void VGGame::scheduleMessage(const std::string& text, double fireTime, double du
 }
 
 void VGGame::startGameRun(LoadGameEv& event) {
-    m_opponentList = event.serverName;
+    m_opponentList = event.opponentList;
     theClock().reset(0.0);
     StartGameRunEv start(getCommMode(), event.demo && !event.ownScene);
     if (GlobalControl* root = GlobalControl::current()) {

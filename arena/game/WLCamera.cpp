@@ -317,7 +317,9 @@ void WLCamera::pathView(double now) {
             m_segmentStart = now;
         } else {
             const Vec3d q = from.add(travelled);
-            Vec3d look = q.subtract(m_pathLookPoint).normalized();
+            // Toward the look point, as the path's start direction is: a look away from it turned
+            // the demo's camera to the empty sky.
+            Vec3d look = m_pathLookPoint.subtract(q).normalized();
             if (look.lengthSquared() == 0) {
                 look = m_direction;
             }

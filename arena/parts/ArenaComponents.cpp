@@ -79,7 +79,7 @@ ArenaComponents ArenaComponents::withStandIns() const {
     }
     if (!table.gameWindow) {
         // Without a display the game runs on a window that draws nothing.
-        table.gameWindow = [](VGGame&, const LoadGameEv&) { return std::make_unique<NullSurface>(); };
+        table.gameWindow = [](VGGame&, LoadGameEv&) { return std::make_unique<NullSurface>(); };
     }
     return table;
 }

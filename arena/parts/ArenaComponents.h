@@ -93,7 +93,7 @@ struct ArenaComponents {
     std::function<std::unique_ptr<EventTarget>(VGGame&)> soundManager;
     std::function<std::unique_ptr<ParticleEffects>(VGGame&)> particleManager;
     // The game's window: on screen, or one that draws nothing.
-    std::function<std::unique_ptr<GameSurface>(VGGame&, const LoadGameEv&)> gameWindow;
+    std::function<std::unique_ptr<GameSurface>(VGGame&, LoadGameEv&)> gameWindow;
 
     // This table with every empty maker filled with its stand-in.
     ArenaComponents withStandIns() const;

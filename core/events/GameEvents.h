@@ -37,7 +37,10 @@ public:
     std::int32_t secondCount {0};
     std::string gameFolder;
     std::string playerName;
+    // The server's display name, filled in by the hub's GUI target.
     std::string serverName;
+    // The opponent's characters: records "type id*type folder*character id[*type name]" joined by "+".
+    std::string opponentList;
     std::string gameName;
     std::int32_t ownedCount {0};
     std::int32_t commMode {defaultCommMode};

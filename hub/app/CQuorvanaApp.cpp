@@ -16,6 +16,8 @@
 #include "core/catalogue/WubGraphics.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/ErrorEv.h"
+#include "core/runtime/Clock.h"
+#include "core/runtime/GameRegistry.h"
 #include "core/settings/Exception.h"
 #include "core/settings/Log.h"
 #include "engine/EngineWubGraphics.h"
@@ -32,6 +34,7 @@
 #include <wx/accel.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -369,23 +372,51 @@ void CQuorvanaApp::watchFirstPaint() {
             std::fflush(stdout);
         }
         CallAfter([this, path] {
-            if (!path.empty() && m_frame != nullptr) {
-                wxMilliSleep(300);
-                wxYield();
-                const wxSize size = m_frame->GetClientSize();
-                wxBitmap shot(size);
-                wxMemoryDC memory(shot);
-                wxClientDC client(m_frame);
-                memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &client, 0, 0);
-                memory.SelectObject(wxNullBitmap);
-                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-                shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+            if (path.empty() || m_frame == nullptr) {
+                endWith(0);
+                return;
             }
-            endWith(0);
+            // A game in the frame (the demo's, which starts once the frame is up) is photographed
+            // after it has played a while; a hub without one after a second's wait.
+            m_screenshotWatch.Bind(wxEVT_TIMER, [this, path, ticks = 0](wxTimerEvent&) mutable {
+                ++ticks;
+                const bool game = runningGame() != nullptr;
+                if ((game && theClock().time() < gameScreenshotTime && ticks < 600) ||
+                    (!game && ticks < 10)) {
+                    return;
+                }
+                m_screenshotWatch.Stop();
+                takeScreenshot(path, game);
+                endWith(0);
+            });
+            m_screenshotWatch.Start(100);
         });
     });
     // The frame has painted already when start-up waited for the splash music: paint it again.
     m_frame->Refresh();
+}
+
+void CQuorvanaApp::takeScreenshot(const std::string& path, bool fromScreen) {
+    if (m_frame == nullptr) {
+        return;
+    }
+    wxMilliSleep(300);
+    wxYield();
+    const wxSize size = m_frame->GetClientSize();
+    wxBitmap shot(size);
+    wxMemoryDC memory(shot);
+    if (fromScreen) {
+        // GL child windows show on the screen only: their pixels never reach the frame's DC.
+        wxScreenDC screen;
+        const wxPoint origin = m_frame->GetScreenPosition();
+        memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, origin.x, origin.y);
+    } else {
+        wxClientDC client(m_frame);
+        memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &client, 0, 0);
+    }
+    memory.SelectObject(wxNullBitmap);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 void CQuorvanaApp::bindCommands() {

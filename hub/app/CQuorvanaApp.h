@@ -31,6 +31,8 @@ public:
     static constexpr int commandAbout = 57664;
     static constexpr int commandExit = 32800;
     static constexpr int commandStartGame = 32802;
+    // Seconds of game time a game in the frame plays before the start-up screenshot is taken.
+    static constexpr double gameScreenshotTime = 2.0;
 
     using SchedulerMaker = std::function<std::unique_ptr<PopUpScheduler>(bool agentOnly)>;
     using LevelCacheMaker = std::function<std::shared_ptr<void>()>;
@@ -77,6 +79,8 @@ private:
     void onIdleTimer(wxTimerEvent& event);
     void endWith(int exitCode);
     void watchFirstPaint();
+    // The frame's client area as a PNG file: from the frame itself, or as the screen shows it.
+    void takeScreenshot(const std::string& path, bool fromScreen);
     void bindCommands();
 
     Makers m_makers;
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<IdleLoop> m_idle;
     std::shared_ptr<void> m_arena;
     wxTimer m_idleTimer;
+    wxTimer m_screenshotWatch;
     CMainFrame* m_frame {nullptr};
     CSplashScreenEx* m_splash {nullptr};
     std::unique_ptr<platform::audio::MediaPlayer> m_splashMusic;

@@ -1,6 +1,7 @@
 // The program: the hub, or with "/3rIdazu" the desktop agent alone.
 
 #include "arena/game/ArenaQuickLaunch.h"
+#include "arena/game/Demo.h"
 #include "arena/level/CacheLevel.h"
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     Site::registerIn(ModuleRegistry::instance());
     Factory::registerIn(ModuleRegistry::instance());
     Exchange::registerIn(ModuleRegistry::instance());
+    Demo::registerIn(ModuleRegistry::instance());
     CQuorvanaApp::Makers makers;
     makers.components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
     makers.scheduler = [](bool agentOnly) {

@@ -4,9 +4,13 @@
 #include "HeadlessGame.h"
 #include "Scenarios.h"
 
+#include "arena/game/Demo.h"
+#include "arena/game/GameSurface.h"
 #include "arena/game/GameWindowFactory.h"
 #include "arena/game/GameWnd.h"
 #include "arena/game/VGGame.h"
+#include "core/events/OnlineEvents.h"
+#include "core/settings/IniFile.h"
 #include "platform/gfx/Device3D.h"
 #include "support/ProgramProcess.h"
 #include "support/TempDir.h"
@@ -14,6 +18,7 @@
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
@@ -177,6 +182,71 @@ TEST(ArenaProgram, ALevelOpensAtStartAndItsPictureShowsTheLevel) {
         }
     }
     EXPECT_GT(unlike, 100) << "something stands on the ground in front of the camera";
+}
+
+// The factory of the demo installation's level tables, as the program's downloader answers.
+class DemoFactory : public EventTarget {
+public:
+    explicit DemoFactory(GlobalControl& root) : EventTarget(&root, "DemoFactory") {}
+    void execEvent(Event& event) override {
+        if (event.getId() == SelectMultipleDEDuAtFactory::id) {
+            static_cast<SelectMultipleDEDuAtFactory&>(event).answers = {{"Bumble", "Bumble", "Bumble"},
+                                                                        {"Clover", "Clover", "Clover"},
+                                                                        {"Puddle", "Puddle", "Puddle"},
+                                                                        {"Kiwi", "Kiwi", "Kiwi"}};
+        }
+    }
+};
+
+TEST(DemoOnScreen, TheDemoPlaysInItsFrameAtTheSkinsPlaceAndLeavingTakesTheWindowAway) {
+    GlobalControlComponents parts;
+    parts.downloader = [](GlobalControl& root) { return std::make_unique<DemoFactory>(root); };
+    HeadlessGame run({}, parts);
+    run.root->setLevels(2, 2);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "hub", wxPoint(0, 0), wxSize(800, 600));
+    // The hub's frame holds its buttons and tree beside the module's window: a frame with one
+    // child would stretch it over the whole client area.
+    new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(10, 10));
+    frame->Show();
+    const testsupport::TempDir folder;
+    std::ofstream(folder.file("Demo.ini")) << "[CLIENTINFO]\nTOGGLE_CORD=40, 152, 720, 304\n";
+    ModuleContext context;
+    context.root = run.root.get();
+    ArenaComponents components;
+    components.gameWindow = &makeGameWindow;
+    auto demo = std::make_unique<Demo>(context, components);
+    run.root->setActiveModule(demo.get());
+    demo->setFrame(frame);
+    demo->createClient("Toggle", IniFile(folder.file("Demo.ini")), false);
+    ASSERT_NE(demo->game(), nullptr);
+    auto* screen = dynamic_cast<GameWnd*>(demo->game()->window());
+    ASSERT_NE(screen, nullptr);
+    wxWindow* child = demo->moduleWindow();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetParent(), frame);
+    EXPECT_EQ(child->GetPosition(), wxPoint(40, 152));
+    EXPECT_EQ(child->GetClientSize(), wxSize(720, 304));
+    EXPECT_EQ(screen->renderWidth(), 720);
+    EXPECT_EQ(screen->renderHeight(), 304);
+    // The frame settles first (a size change gives the game a new device), then the game plays.
+    testsupport::pumpEvents();
+    for (int i = 0; i < 64; ++i) {
+        run.idle->gameIdlePass();
+    }
+    EXPECT_GT(countPixels(screen->device()->readPixels(),
+                          [](std::uint32_t argb) { return (argb & 0xFFFFFF) != 0; }),
+              720 * 304 / 4)
+        << "the level shows in the frame";
+
+    // Another module takes the frame: the demo goes, and its game and window with it.
+    run.root->setActiveModule(nullptr);
+    demo.reset();
+    testsupport::pumpEvents();
+    EXPECT_EQ(frame->GetChildren().size(), 1U) << "the game's window is gone";
+    EXPECT_EQ(VGGame::current(), nullptr);
+    EXPECT_EQ(run.root->currentLevel(), 2);
+    frame->Destroy();
+    testsupport::pumpEvents();
 }
 
 } // namespace

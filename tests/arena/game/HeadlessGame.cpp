@@ -15,7 +15,8 @@
 
 namespace arenatest {
 
-HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&)>& prepare) {
+HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&)>& prepare,
+                           const GlobalControlComponents& rootParts) {
     std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
     // A game played from scripts/run has counted its starts and music into the built installation.
     std::filesystem::copy_file(DEDU_CONTENT_DIR "/WUBNovaWar/WUBNovaWar.ini",
@@ -43,7 +44,7 @@ HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&
     platform::fixTimeSeed(7);
     theClock().setFixedStep(true, step);
     theClock().reset(0);
-    root = std::make_unique<GlobalControl>(nullptr);
+    root = std::make_unique<GlobalControl>(nullptr, rootParts);
     LoadDbEv load;
     root->execEvent(load);
     cache = std::make_unique<CacheLevel>();

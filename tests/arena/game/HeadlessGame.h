@@ -27,7 +27,9 @@ public:
     static constexpr double step = 1.0 / 64.0;
 
     // Extra profile values (section InstallUS), and a change to the installation copy before start.
-    explicit HeadlessGame(const std::function<void(const std::filesystem::path&)>& prepare = {});
+    // rootParts: the root's components (a test's downloader); none by default.
+    explicit HeadlessGame(const std::function<void(const std::filesystem::path&)>& prepare = {},
+                          const GlobalControlComponents& rootParts = {});
     ~HeadlessGame();
 
     // The parts the next game is made with (stand-ins fill the rest); by default only stand-ins.

@@ -95,6 +95,18 @@ TEST_F(WLCameraTest, AOnePointPathMovesASixteenthOfTheWayPerFrame) {
     expectNear(path.position(), Vec3d(1 + 15.0 / 16, 0, 0), 1e-12);
 }
 
+TEST_F(WLCameraTest, APathCameraLooksAtItsLookPoint) {
+    WLCamera path(*run.game(), {0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    const Vec3d lookPoint(0, 0, 0);
+    SetCameraPathEv event({Vec3d(-100, 60, -50), Vec3d(0, 50, 0), Vec3d(100, 40, 50)}, lookPoint, 10.0);
+    path.onSetCameraPathEv(event);
+    for (double t = 0.1; t < 10.0; t += 0.1) {
+        path.update(t);
+        const Vec3d toPoint = lookPoint.subtract(path.position()).normalized();
+        EXPECT_GT(path.direction().normalized().dot(toPoint), 0.5) << "at " << t;
+    }
+}
+
 TEST_F(WLCameraTest, APathOfNoDurationOrNoDirectionNeverGivesANaNPose) {
     WLCamera path(*run.game(), {0, 0, 0}, {0, 0, 1}, {0, 1, 0});
     SetCameraPathEv event({Vec3d(0, 5, 0), Vec3d(10, 5, 0), Vec3d(10, 5, 10)}, Vec3d(0, 5, 0), 0.0);

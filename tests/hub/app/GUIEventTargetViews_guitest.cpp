@@ -143,10 +143,13 @@ TEST_F(GuiTargetViews, GameStartAndEndSetTheFramesExitOnlyAndNameThePlayer) {
     root->writeProfileString("InstallUS", "User_id", "Dana");
     LoadGameEv load;
     load.exitOnly = false;
+    load.opponentList = "T1*Folder*L0*Type one+";
     send(load);
     EXPECT_TRUE(frame->exitOnly());
     EXPECT_TRUE(frame->treeView()->exitOnly()) << "the tree follows the frame";
     EXPECT_EQ(load.playerName, "Dana");
+    EXPECT_FALSE(load.serverName.empty());
+    EXPECT_EQ(load.opponentList, "T1*Folder*L0*Type one+") << "the server's name leaves the opponents alone";
     send(ExitGameEv());
     EXPECT_FALSE(frame->exitOnly());
 

@@ -52,10 +52,10 @@ public:
     std::int32_t windowId {0};
     NativeWindow* window {nullptr};
     bool ownScene {false};
+    // A game that plays itself (the demo module's): the hub's buttons stay the user's. During any
+    // other game the hub answers only its exit button.
     bool demo {false};
     bool fullScreen {false};
-    // Set by the sender while the hub may only leave the game.
-    bool exitOnly {false};
 };
 
 class ExitGameEv : public EventOf<EventId::ExitGameEv> {};

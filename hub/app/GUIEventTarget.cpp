@@ -576,7 +576,7 @@ void GUIEventTarget::onWubViewerEv(int command) {
 
 void GUIEventTarget::onLoadGameEv(LoadGameEv& event) {
     if (CMainFrame* frame = CMainFrame::running()) {
-        frame->setExitOnly(!event.exitOnly);
+        frame->setExitOnly(!event.demo);
     }
     // The game's window takes the display over with the devices the hub chose.
     if (DisplaySetup* display = m_display ? m_display() : nullptr) {

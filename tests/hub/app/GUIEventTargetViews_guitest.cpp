@@ -142,7 +142,6 @@ using namespace gui_target_test;
 TEST_F(GuiTargetViews, GameStartAndEndSetTheFramesExitOnlyAndNameThePlayer) {
     root->writeProfileString("InstallUS", "User_id", "Dana");
     LoadGameEv load;
-    load.exitOnly = false;
     load.opponentList = "T1*Folder*L0*Type one+";
     send(load);
     EXPECT_TRUE(frame->exitOnly());
@@ -152,6 +151,12 @@ TEST_F(GuiTargetViews, GameStartAndEndSetTheFramesExitOnlyAndNameThePlayer) {
     EXPECT_EQ(load.opponentList, "T1*Folder*L0*Type one+") << "the server's name leaves the opponents alone";
     send(ExitGameEv());
     EXPECT_FALSE(frame->exitOnly());
+    // A game that plays itself leaves the hub's buttons to the user, who leaves it with them.
+    LoadGameEv demo;
+    demo.demo = true;
+    send(demo);
+    EXPECT_FALSE(frame->exitOnly());
+    send(ExitGameEv());
 
     // Input switched off leaves only the exit button.
     send(EnableInputEv(0));

@@ -1,7 +1,6 @@
 #include "arena/game/GameWindowKeys.h"
 
 #include "arena/game/GameSurface.h"
-#include "core/runtime/Profiler.h"
 #include "arena/game/VGGame.h"
 #include "arena/world/Entity.h"
 #include "arena/world/Player.h"
@@ -13,6 +12,7 @@
 #include "core/math/MathConstants.h"
 #include "core/runtime/Clock.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/runtime/Profiler.h"
 #include "core/settings/IniFile.h"
 #include "platform/KeyState.h"
 

@@ -109,8 +109,8 @@ void GameWnd::drawFrameRate() {
 }
 
 std::string GameWnd::frameRateText() const {
-    return frameRateLine(m_frameRate.framesPerSecond(), m_renderWidth, m_renderHeight, renderDepth, m_hardware,
-                         m_game.getPolygonCount());
+    return frameRateLine(m_frameRate.framesPerSecond(), m_renderWidth, m_renderHeight, renderDepth,
+                         m_hardware, m_game.getPolygonCount());
 }
 
 void GameWnd::nextGridMode() {

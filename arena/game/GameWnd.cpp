@@ -123,11 +123,15 @@ void GameWnd::OnInitialUpdate() {
     if (m_device) {
         (void)m_device->clear(platform::gfx::clearTarget | platform::gfx::clearZBuffer, clearColour, 1.0f);
     }
+    giveCameraTheView();
+    m_initialised = true;
+}
+
+void GameWnd::giveCameraTheView() {
     if (WLCamera* camera = m_game.camera()) {
         camera->setAspect(m_viewportRect.width, m_viewportRect.height);
         camera->setDevice(m_device.get());
     }
-    m_initialised = true;
 }
 
 void GameWnd::createDirectDraw() {

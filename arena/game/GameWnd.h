@@ -148,6 +148,10 @@ private:
     void drawGrids();
     bool present();
     void reportWindowError(const std::string& text);
+    // ExitGameEv on the root for its next tick.
+    void endGameAtNextTick();
+    // The camera's aspect from the viewport, and the device it sets its transforms on.
+    void giveCameraTheView();
     // Counts the mouse-move countdown down for one window message.
     static void countMessage();
 

@@ -5,7 +5,6 @@
 
 #include "arena/game/InputManager.h"
 #include "arena/game/VGGame.h"
-#include "arena/game/WLCamera.h"
 #include "arena/world/SpaceManager.h"
 #include "core/events/EventTarget.h"
 #include "core/events/GameEvents.h"
@@ -208,6 +207,10 @@ void GameWnd::handleMessage(const std::function<void()>& handler) {
 void GameWnd::reportWindowError(const std::string& text) {
     logError("Window Error:" + text);
     m_host->showErrorBox(text + restartAdvice, "Window Error");
+    endGameAtNextTick();
+}
+
+void GameWnd::endGameAtNextTick() {
     if (GlobalControl* root = GlobalControl::current()) {
         root->addTimer(std::make_unique<ExitGameEv>(), 0, 0);
     }
@@ -271,10 +274,7 @@ void GameWnd::onSize() {
         trace(" in GameWnd::OnSize( ");
         change3DEnvironment();
         takeRectangles();
-        if (WLCamera* camera = m_game.camera()) {
-            camera->setAspect(m_viewportRect.width, m_viewportRect.height);
-            camera->setDevice(m_device.get());
-        }
+        giveCameraTheView();
         for (auto& light : m_lights) {
             if (light) {
                 light->attachToViewport(m_viewport);
@@ -292,9 +292,5 @@ void GameWnd::onMove() {
 
 void GameWnd::onClose() {
     // A game whose window is gone would run on unseen: closing the window ends the game.
-    handleMessage([&] {
-        if (GlobalControl* root = GlobalControl::current()) {
-            root->addTimer(std::make_unique<ExitGameEv>(), 0, 0);
-        }
-    });
+    handleMessage([this] { endGameAtNextTick(); });
 }

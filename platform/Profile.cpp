@@ -56,7 +56,7 @@ Profile::Profile(std::string folder)
     : m_folder(std::move(folder)), m_file(m_folder + "/" + fileName), m_credentials(m_folder) {}
 
 bool Profile::isSecret(const std::string& key) {
-    return fs::equalsIgnoringCase(key, passwordKey);
+    return fs::equalsIgnoringCase(key, passwordKey) || fs::equalsIgnoringCase(key, servicePasswordKey);
 }
 
 std::string Profile::secretName(const std::string& section, const std::string& key) {

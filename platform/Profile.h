@@ -1,6 +1,7 @@
 #pragma once
 // The per-user profile in place of the registry sections `InstallUS`, `Agent`, `Settings` and
-// `Install`: the INI file "profile.ini", with every `Password` value kept in the CredentialStore.
+// `Install`: the INI file "profile.ini", with every `Password` and `ServicePassword` value kept in
+// the CredentialStore.
 
 #include "platform/CredentialStore.h"
 #include "platform/PrivateProfile.h"
@@ -16,6 +17,8 @@ public:
     static constexpr const char* settings = "Settings";
     static constexpr const char* install = "Install";
     static constexpr const char* passwordKey = "Password";
+    // The password of the arena's service account, which reports characters lost in games.
+    static constexpr const char* servicePasswordKey = "ServicePassword";
     static constexpr const char* fileName = "profile.ini";
 
     // $DEDU_CONFIG_HOME, else $XDG_CONFIG_HOME/dedu, else ~/.config/dedu.
@@ -27,7 +30,7 @@ public:
     const std::string& folder() const { return m_folder; }
     std::string filePath() const { return m_folder + "/" + fileName; }
 
-    // Section and value names ignore case. A `Password` value comes from the CredentialStore; one
+    // Section and value names ignore case. A password value comes from the CredentialStore; one
     // still found as plain text in the file is moved into the store and removed from the file.
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& defaultValue = "") const;

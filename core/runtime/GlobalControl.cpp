@@ -396,6 +396,15 @@ void GlobalControl::setCurrentLevel(int n) {
     if (n <= m_maxLevel) {
         return;
     }
+    storeLevel(n);
+}
+
+void GlobalControl::storeLowerLevel(int n) {
+    storeLevel(n);
+}
+
+void GlobalControl::storeLevel(int n) {
+    // updateWhere writes the scrambled copy too: the level survives the restore at the next start.
     DbTable table(db::GENERALPARAMS::TABLE, m_dataPath);
     table.selectWhere(db::GENERALPARAMS::PARAM, "CURRENTLEVEL");
     if (table.fetchNext()) {

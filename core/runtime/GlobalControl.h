@@ -144,6 +144,9 @@ public:
     void readCurrentLevel();
     // Stores n when it is above the highest level reached, and makes it current and highest.
     void setCurrentLevel(int n);
+    // Going down a level after a lost game: n becomes the current level, the highest level reached
+    // and the stored CURRENTLEVEL (with its scrambled copy), whatever was stored before.
+    void storeLowerLevel(int n);
 
     // Restores the plain table file from its scrambled copy in the data folder.
     void decryptTable(const std::string& tableName);
@@ -154,6 +157,7 @@ private:
     // their remaining delays (the game sets its own after its reset).
     void clockJumped(double from, double to) override;
     void onLoadDbEv(LoadDbEv& event);
+    void storeLevel(int n);
     void drainWorkerQueue();
     void deliverPosted(PostedEvent& posted);
     bool onUserInterfaceThread() const;

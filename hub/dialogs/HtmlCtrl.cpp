@@ -6,7 +6,11 @@
 
 HtmlCtrl::PageWindowFactory HtmlCtrl::webKitPages() {
     return [](wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-              const std::string& name) {
+              const std::string& name) -> std::unique_ptr<platform::web::PageWindow> {
+        if (parent == nullptr) {
+            logError("No web page can be shown: it has no window to go into");
+            return nullptr;
+        }
         auto page = platform::web::createPageWindow(parent, id, position, size, name);
         if (page == nullptr) {
             logError("No web page can be shown: " + platform::web::pageWindowsUnavailable());

@@ -3,6 +3,7 @@
 #include "arena/game/ArenaQuickLaunch.h"
 #include "arena/game/Demo.h"
 #include "arena/level/CacheLevel.h"
+#include "arena/lobby/WubNovaWar.h"
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
 #include "online/download/Downloader.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     Factory::registerIn(ModuleRegistry::instance());
     Exchange::registerIn(ModuleRegistry::instance());
     Demo::registerIn(ModuleRegistry::instance());
+    WubNovaWar::registerIn(ModuleRegistry::instance());
     CQuorvanaApp::Makers makers;
     makers.components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
     makers.scheduler = [](bool agentOnly) {

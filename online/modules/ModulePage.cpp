@@ -26,7 +26,8 @@ wxWindow* ModulePage::open(const std::string& layoutPrefix, const IniFile& setti
         skin::parseRectSpec(settings.readString("CLIENTINFO", layoutPrefix + "_CORD", ""));
     m_rect = wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (!restore) {
-        if (!m_page && m_parent != nullptr && m_pages) {
+        // Without a parent only a page window that needs none (a test's) can be made.
+        if (!m_page && m_pages) {
             m_page = m_pages(m_parent, wxID_ANY, m_rect.GetPosition(), m_rect.GetSize(), "ModulePage");
             if (!m_page) {
                 logError("No page window: " + platform::web::pageWindowsUnavailable());

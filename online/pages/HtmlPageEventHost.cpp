@@ -83,6 +83,10 @@ void HtmlPageEventHost::endHost() {
 }
 
 bool HtmlPageEventHost::bindElementClick(const std::string& name) {
+    return bindElementClick(name, &HtmlPageEventHost::forwardElementClick);
+}
+
+bool HtmlPageEventHost::bindElementClick(const std::string& name, HtmlElementSink::Handler handler) {
     const int index = addElementSink();
     bool connected = false;
     {
@@ -90,6 +94,6 @@ bool HtmlPageEventHost::bindElementClick(const std::string& name) {
         findElement(element, name, 0);
         connected = sink(index).connect(element.eventSource(), EventInterface::htmlButtonElementEvents);
     }
-    sink(index).addHandler(dispid::click, &HtmlPageEventHost::forwardElementClick);
+    sink(index).addHandler(dispid::click, handler);
     return connected;
 }

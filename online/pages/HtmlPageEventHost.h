@@ -4,6 +4,7 @@
 // page unloads. One subclass per page window; a new host for every document.
 
 #include "online/pages/HtmlElementCollection.h"
+#include "online/pages/HtmlElementSink.h"
 #include "online/pages/HtmlEventSource.h"
 
 #include <functional>
@@ -67,6 +68,8 @@ protected:
     // id or name, calling forwardElementClick. False when the element cannot be connected (its
     // clicks then never arrive).
     bool bindElementClick(const std::string& name);
+    // The same with a handler of the host's own for that element's clicks.
+    bool bindElementClick(const std::string& name, HtmlElementSink::Handler handler);
 
     // Set at construction; a host that clears it outlives its page until its owner drops it.
     bool deleteOnUnload = true;

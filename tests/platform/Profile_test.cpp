@@ -128,6 +128,16 @@ TEST(Profile, PlainPasswordMovesIntoTheStoreOnFirstRead) {
     EXPECT_EQ(Profile(dir.path().string()).readString("Install", "Password"), "older");
 }
 
+TEST(Profile, TheServiceAccountPasswordIsKeptLikeTheUsers) {
+    const TempDir dir;
+    writeFile(dir.path() / "profile.ini", "[InstallUS]\nServiceUser_id=keeper\nServicePassword=k33p\n");
+    const Profile profile(dir.path().string());
+    EXPECT_EQ(profile.readString("InstallUS", "servicepassword"), "k33p");
+    EXPECT_EQ(readFile(dir.path() / "profile.ini"), "[InstallUS]\nServiceUser_id=keeper\n");
+    EXPECT_EQ(Profile(dir.path().string()).readString("InstallUS", "ServicePassword"), "k33p");
+    EXPECT_EQ(Profile(dir.path().string()).readString("InstallUS", "Password", "none"), "none");
+}
+
 TEST(Profile, WriteFailsWhereTheFolderCannotBeMade) {
     const TempDir dir;
     writeFile(dir.path() / "file", "x");

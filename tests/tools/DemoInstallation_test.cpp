@@ -120,7 +120,8 @@ TEST_F(DemoInstallationBuild, EveryOfferedTypeHasItsFolder) {
         const IniFile attributes((folder / offered.getField(db::SERVERWUBTYPES::ATTRFNAME)).string());
         const std::string model = attributes.readString("WubData", "XFileName", "");
         EXPECT_FALSE(model.empty()) << dirName;
-        for (const std::string& file : {model, std::string("GamePic.gif"), "icon" + dirName + ".gif"}) {
+        for (const std::string& file :
+             {model, std::string("GamePic.gif"), "icon" + dirName + ".gif", "pic" + dirName + ".gif"}) {
             EXPECT_TRUE(fs::exists(folder / file)) << (folder / file);
         }
         DbTable series(db::SERVERSERIES::TABLE, first->path().string());

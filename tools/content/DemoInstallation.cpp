@@ -29,6 +29,7 @@ namespace {
 constexpr int textureWidth = 128;
 constexpr int textureHeight = 64;
 constexpr int gamePictureSize = 64;
+constexpr int typePictureSize = 96;
 constexpr int treeIconSize = 24;
 constexpr int backgroundWidth = 640;
 constexpr int backgroundHeight = 480;
@@ -143,7 +144,7 @@ Canvas treeIcon(const CreatureDesign& d) {
 }
 
 // Every generated file of a character type, into its folder: model, body texture, game pictures,
-// tree icon and sound, under the names its attribute file gives.
+// the type's picture, tree icon and sound, under the names its attribute file gives.
 void makeTypeFiles(const fs::path& designs, const std::string& folderName, const fs::path& folder,
                    const std::string& attributeFile) {
     const CreatureDesign d = designOf(designs, folderName);
@@ -159,6 +160,10 @@ void makeTypeFiles(const fs::path& designs, const std::string& folderName, const
     const Canvas portrait = creaturePortrait(d, gamePictureSize, 0xFFFFFF, false);
     check(portrait.writeBmp((folder / "GamePic.bmp").string()), folder / "GamePic.bmp");
     check(portrait.writeGif((folder / "GamePic.gif").string()), folder / "GamePic.gif");
+    // The larger picture that the arena lobby and the market show, named as the site's packages
+    // name it.
+    const fs::path picture = folder / ("pic" + folderName + ".gif");
+    check(creaturePortrait(d, typePictureSize, 0xFFFFFF, false).writeGif(picture.string()), picture);
     const fs::path icon = folder / ("icon" + folderName + ".gif");
     check(treeIcon(d).writeGif(icon.string()), icon);
 
@@ -498,8 +503,10 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
     // Settings, attribute and talk files and the installation's own pages as they stand.
     for (const auto& entry : fs::directory_iterator(content)) {
         const std::string name = entry.path().filename().string();
+        // Pages keep the spelling the program asks for: "gamePage.htm", "gameLog.HTM".
         if (entry.is_regular_file() &&
-            (entry.path().extension() == ".html" || entry.path().extension() == ".css")) {
+            (endsWithIgnoringCase(name, ".html") || endsWithIgnoringCase(name, ".htm") ||
+             endsWithIgnoringCase(name, ".css"))) {
             fs::copy_file(entry.path(), out / name, fs::copy_options::overwrite_existing);
         }
         if (entry.is_directory() && name != "tables" && name != "packages" && name != "site") {

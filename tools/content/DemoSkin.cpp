@@ -119,8 +119,12 @@ std::vector<PlacedButton> exchangeButtons() {
             {{"BUTTON_RESPOND", "Answer", "Answer an offer", {64, 150, 236}}, {232, 0, 104, 40}}};
 }
 
+// The arena lobby's buttons: the picked Dedu joins the team, the game starts, or the team is
+// cleared to choose again.
 std::vector<PlacedButton> lobbyButtons() {
-    return {{{"BUTTON_STARTGAME", "Start!", "Start a game", {240, 72, 72}}, {0, 0, 120, 40}}};
+    return {{{"BUTTON_ADDWUB", "Add", "Add the picked Dedu", {92, 190, 80}}, {0, 0, 104, 40}},
+            {{"BUTTON_STARTGAME", "Start!", "Start a game", {240, 72, 72}}, {112, 0, 120, 40}},
+            {{"BUTTON_CANCEL", "Clear", "Choose again", {255, 150, 48}}, {240, 0, 104, 40}}};
 }
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -322,8 +326,9 @@ void writeButtons(const Scale& sc, const std::vector<PlacedButton>& buttons, dou
     }
 }
 
+// page: the module's start page, relative to the installation folder; empty for none.
 void writeModule(const Scale& sc, const fs::path& skinFolder, const std::string& name,
-                 const std::vector<PlacedButton>& buttons, const Image& mainPicture,
+                 const std::vector<PlacedButton>& buttons, const std::string& page, const Image& mainPicture,
                  const Image& togglePicture, const std::string& fontPath) {
     const fs::path folder = skinFolder / name;
     fs::create_directories(folder);
@@ -335,21 +340,19 @@ void writeModule(const Scale& sc, const fs::path& skinFolder, const std::string&
         rect(sc, Box {clientBox.x + 12, clientBox.y + 12, clientBox.w - 24, clientBox.h - 24});
     const std::string wide = rect(
         sc, Box {wideClientBox.x + 12, wideClientBox.y + 12, wideClientBox.w - 24, wideClientBox.h - 24});
-    if (name == "Album") {
+    if (name == "Demo") {
+        ini << "TOGGLE_CORD=" << wide << "\n";
+    } else {
         ini << "Main_CORD=" << inset << "\nToggle_CORD=" << wide << "\n";
+    }
+    if (name == "Album") {
         // The entrance's line under the clouds, above the friends on the hill, in the plum of
         // the frame's outlines; the series icon follows it.
         ini << "\n[OpenTitles]\nSerieshPercent1000=6000\nWubNumberyPercent1000=44000\nFontName=Arial\n"
                "SeriescolorR=84\nSeriescolorG=28\nSeriescolorB=78\nSeriesIcon=SeriesIcon.bmp\n";
-    } else if (name == "Demo") {
-        ini << "TOGGLE_CORD=" << wide << "\n";
-    } else if (name == "Site" || name == "Factory" || name == "Exchange") {
-        // The site's pages open from a page of the installation, which forwards to the site.
-        ini << "Main_CORD=" << inset << "\nToggle_CORD=" << wide << "\n";
-        ini << "\n[MAIN_PAGE]\nPage=LocalSite\\" << (name == "Exchange" ? "Exchange" : name + "Start")
-            << ".htm\n";
-    } else {
-        ini << name << "_CORD=" << inset << "\n";
+    }
+    if (!page.empty()) {
+        ini << "\n[MAIN_PAGE]\nPage=" << page << "\n";
     }
     ini << "\n[Help]\nHelpPage=\n";
     writeText(folder / (name + ".ini"), ini.str());
@@ -400,11 +403,16 @@ void DemoSkin::writeLayout(const Layout& layout, const std::string& folderText, 
     ini << DemoChildFrameSkin::write(folder.string(), fontPath);
     writeText(folder / "skin.ini", ini.str());
 
-    writeModule(sc, folder, "Album", albumButtons(), mainPicture, togglePicture, fontPath);
-    writeModule(sc, folder, "WubNovaWar", lobbyButtons(), mainPicture, togglePicture, fontPath);
-    writeModule(sc, folder, "Site", siteButtons(), mainPicture, togglePicture, fontPath);
-    writeModule(sc, folder, "Exchange", exchangeButtons(), mainPicture, togglePicture, fontPath);
-    for (const char* name : {"Factory", "Demo"}) {
-        writeModule(sc, folder, name, {}, mainPicture, togglePicture, fontPath);
-    }
+    writeModule(sc, folder, "Album", albumButtons(), "", mainPicture, togglePicture, fontPath);
+    // The arena lobby's page lies in the installation folder, one for each layout's size.
+    writeModule(sc, folder, "WubNovaWar", lobbyButtons(), layout.gamePage, mainPicture, togglePicture,
+                fontPath);
+    // The site's pages open from a page of the installation, which forwards to the site.
+    writeModule(sc, folder, "Site", siteButtons(), "LocalSite\\SiteStart.htm", mainPicture, togglePicture,
+                fontPath);
+    writeModule(sc, folder, "Exchange", exchangeButtons(), "LocalSite\\Exchange.htm", mainPicture,
+                togglePicture, fontPath);
+    writeModule(sc, folder, "Factory", {}, "LocalSite\\FactoryStart.htm", mainPicture, togglePicture,
+                fontPath);
+    writeModule(sc, folder, "Demo", {}, "", mainPicture, togglePicture, fontPath);
 }

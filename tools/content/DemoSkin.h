@@ -7,14 +7,17 @@
 
 class DemoSkin {
 public:
-    // Layout folders and their sizes: the default 800 × 600 and the two larger ones.
+    // Layout folders and their sizes: the default 800 × 600 and the two larger ones; each has the
+    // arena lobby's page of its size in the installation folder.
     struct Layout {
         const char* folder;
         int width;
         int height;
+        const char* gamePage;
     };
-    static constexpr Layout layouts[] = {
-        {"MirabelQV600_800", 800, 600}, {"MirabelClassicQV", 1024, 768}, {"MirabelQV1152_864", 1152, 864}};
+    static constexpr Layout layouts[] = {{"MirabelQV600_800", 800, 600, "gamePage600x800.html"},
+                                         {"MirabelClassicQV", 1024, 768, "gamePage.htm"},
+                                         {"MirabelQV1152_864", 1152, 864, "gamepage1152x864.html"}};
 
     // Writes every layout under skinRoot ("<installation>/Skin"); throws std::runtime_error on
     // a file that cannot be written or a font that cannot be loaded.

@@ -1,9 +1,10 @@
 // Writes the demo installation's skin folders, its dialog, download and sign-up dialog pictures,
 // the character tree's pictures and the character card, and beside the Skin folder the splash
-// picture and the arena game's load screen.
+// picture, the arena game's load screen and the pictures of its lobby's page.
 // Usage: make_demo_skin <bold font.ttf> <installation>/Skin
 
 #include "tools/content/ArenaLoadScreen.h"
+#include "tools/content/ArenaLobbyPictures.h"
 #include "tools/content/DemoDialogSkin.h"
 #include "tools/content/DemoDownloadSkin.h"
 #include "tools/content/DemoRegistrationSkin.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path installation = (std::filesystem::path(argv[2]) / "..").lexically_normal();
         DemoSplash::write(installation, argv[1]);
         ArenaLoadScreen::write(installation, argv[1]);
+        ArenaLobbyPictures::write(installation, argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_demo_skin: %s\n", error.what());
         return 1;

@@ -24,30 +24,44 @@ const LibraryType* orderedType(const std::string& order, const TypeLibrary& libr
     return &library.types()[pick(generator)];
 }
 
-// Every pending order of the user becomes a package in the user's folder, appended to the
-// pending list. An order the library cannot fill is dropped with a line on standard error: kept,
-// it would fail on every later request as well.
+// Appends the package of character id of type to the user's pending list.
+void buildPackage(SiteUser& user, SiteContext& context, const PackageBuilder& builder,
+                  const LibraryType& type, const std::string& id, bool hebrew) {
+    try {
+        const std::string file = builder.build(type, id, context.userPackageFolder(user.id), hebrew);
+        user.holdings.pending.push_back({id, file, id, type.id()});
+    } catch (const std::exception& error) {
+        std::cerr << "siteserver: " << error.what() << std::endl;
+    }
+}
+
+// Every pending order of the user becomes a package of a new character, and every arriving
+// character a package under its own id, in the user's folder, appended to the pending list. What
+// the library cannot fill is dropped with a line on standard error: kept, it would fail on every
+// later request as well.
 void buildOrders(SiteUser& user, SiteContext& context, bool hebrew) {
     UserHoldings& holdings = user.holdings;
-    if (holdings.orders.empty()) {
+    if (holdings.orders.empty() && holdings.arrivals.empty()) {
         return;
     }
     const PackageBuilder builder(context.library);
-    for (const std::string& order : holdings.orders) {
-        const LibraryType* type = orderedType(order, context.library);
-        if (type == nullptr) {
-            std::cerr << "siteserver: order \"" << order << "\" of " << user.id << " names no type"
-                      << std::endl;
-            continue;
-        }
-        const std::string id = context.state.newServerId();
-        try {
-            const std::string file = builder.build(*type, id, context.userPackageFolder(user.id), hebrew);
-            holdings.pending.push_back({id, file, id, type->id()});
-        } catch (const std::exception& error) {
-            std::cerr << "siteserver: " << error.what() << std::endl;
+    for (const ArrivingCharacter& arrival : holdings.arrivals) {
+        if (const LibraryType* type = context.library.type(arrival.typeId)) {
+            buildPackage(user, context, builder, *type, arrival.characterId, hebrew);
+        } else {
+            std::cerr << "siteserver: character " << arrival.characterId << " of " << user.id
+                      << " has no type of the library" << std::endl;
         }
     }
+    for (const std::string& order : holdings.orders) {
+        if (const LibraryType* type = orderedType(order, context.library)) {
+            buildPackage(user, context, builder, *type, context.state.newServerId(), hebrew);
+        } else {
+            std::cerr << "siteserver: order \"" << order << "\" of " << user.id << " names no type"
+                      << std::endl;
+        }
+    }
+    holdings.arrivals.clear();
     holdings.orders.clear();
     context.state.markChanged();
 }

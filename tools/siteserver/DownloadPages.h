@@ -1,7 +1,7 @@
 #pragma once
 // The download loop of the program's download dialog: "[h_]createWub.asp" builds a package for
-// every pending order and leads to the first pending one, "Downloader.html" is the small page the
-// dialog shows, and "[h_]updateDownload.asp" marks a package delivered and leads to the next.
+// every pending order and arriving character and leads to the first pending one, "Downloader.html" is the
+// small page the dialog shows, and "[h_]updateDownload.asp" marks a package delivered and leads to the next.
 
 #include "tools/siteserver/SiteContext.h"
 #include "tools/siteserver/SiteRequest.h"

@@ -32,6 +32,18 @@ QueryParams QueryParams::parse(std::string_view query) {
     return params;
 }
 
+std::optional<std::string> rawQueryValue(std::string_view query, std::string_view key) {
+    const std::string wanted = lowerAscii(key);
+    std::optional<std::string> value;
+    forEachQueryItem(query, [&](std::string_view item, std::size_t) {
+        const std::size_t equals = item.find('=');
+        if (equals != std::string_view::npos && lowerAscii(formDecode(item.substr(0, equals))) == wanted) {
+            value = std::string(item.substr(equals + 1));
+        }
+    });
+    return value;
+}
+
 std::optional<std::string> QueryParams::get(std::string_view key) const {
     const std::string wanted = lowerAscii(key);
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {

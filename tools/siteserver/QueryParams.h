@@ -32,6 +32,10 @@ private:
     std::vector<std::pair<std::string, std::string>> m_items;
 };
 
+// The value of key (any letter case; the last one when it repeats) as it stands in query, not
+// decoded: for lists whose "+" separates items rather than standing for a space.
+std::optional<std::string> rawQueryValue(std::string_view query, std::string_view key);
+
 // "+" becomes a space and "%XX" the byte: how forms and the program's URL coder encode values.
 std::string formDecode(std::string_view text);
 

@@ -25,6 +25,10 @@ void SiteRouter::folder(std::string_view name, SiteHandler handler) {
     m_folders[routeKey(name)] = std::move(handler);
 }
 
+void SiteRouter::shape(std::function<bool(std::string_view path)> matches, SiteHandler handler) {
+    m_shapes.emplace_back(std::move(matches), std::move(handler));
+}
+
 const SiteHandler* SiteRouter::find(SiteRequest& request) const {
     const std::string key = routeKey(request.path);
     if (const auto it = m_pages.find(key); it != m_pages.end()) {
@@ -45,6 +49,11 @@ const SiteHandler* SiteRouter::find(SiteRequest& request) const {
             // The same length in any case: the remainder keeps the request's spelling.
             request.rest = request.path.substr(request.path.size() - (key.size() - slash - 1));
             return &it->second;
+        }
+    }
+    for (const auto& [matches, handler] : m_shapes) {
+        if (matches(request.path)) {
+            return &handler;
         }
     }
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The routes of the server by name, looked up ignoring case: pages ("createWub.asp", also reached
-// as "h_createWub.asp" with the Hebrew flag) and folders ("GamePics/…"). Adding an endpoint is one
-// registration line in SiteRoutes.cpp.
+// as "h_createWub.asp" with the Hebrew flag), folders ("GamePics/…") and, last, paths of a shape
+// ("<DIRNAME>/Pic<DIRNAME>.gif"). Adding an endpoint is one registration line in SiteRoutes.cpp.
 
 #include "tools/siteserver/SiteRequest.h"
 #include "tools/siteserver/SiteResponse.h"
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace siteserver {
 
@@ -23,6 +25,9 @@ public:
     void page(std::string_view name, SiteHandler handler);
     // Every path below the folder name; the handler finds the remainder in SiteRequest::rest.
     void folder(std::string_view name, SiteHandler handler);
+    // Every path for which matches (given the normalised path) is true, tried in the order
+    // registered after pages and folders.
+    void shape(std::function<bool(std::string_view path)> matches, SiteHandler handler);
 
     // The handler of request.path, setting request.hebrew and request.rest; null when no route
     // matches (the path may still name a data file).
@@ -31,6 +36,7 @@ public:
 private:
     std::unordered_map<std::string, SiteHandler> m_pages;
     std::unordered_map<std::string, SiteHandler> m_folders;
+    std::vector<std::pair<std::function<bool(std::string_view)>, SiteHandler>> m_shapes;
 };
 
 } // namespace siteserver

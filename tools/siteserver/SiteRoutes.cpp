@@ -3,6 +3,7 @@
 #include "tools/siteserver/DataFiles.h"
 #include "tools/siteserver/DownloadPages.h"
 #include "tools/siteserver/FactoryPages.h"
+#include "tools/siteserver/LobbyPages.h"
 #include "tools/siteserver/MarketActions.h"
 #include "tools/siteserver/MarketPages.h"
 #include "tools/siteserver/PostingPages.h"
@@ -71,6 +72,13 @@ void registerSiteRoutes(SiteRouter& router) {
     router.page("message.asp", marketMessagePage);
     router.page("messageCD.asp", marketMessagePage);
     router.page("downloadCustody.asp", downloadCustodyPage);
+    router.page("getServerDedu.asp", getServerDedu);
+    router.page("loadGame.htm", loadGamePage);
+    router.page("system.asp", systemPage);
+    for (const char* size : {"", "600_800", "1152_864"}) {
+        router.page("gameOver" + std::string(size) + ".asp", gameOverPage(size));
+    }
+    router.shape(isLogPicturePath, logPicture);
 }
 
 } // namespace siteserver

@@ -28,6 +28,7 @@ Json SiteState::toJson() const {
     json["nextServerId"] = m_nextServerId;
     json["accounts"] = accounts.toJson();
     json["market"] = market.toJson();
+    lobby.writeTo(json);
     return json;
 }
 
@@ -39,6 +40,7 @@ SiteState SiteState::fromJson(const Json& json) {
     if (json["market"].isObject()) {
         state.market = Market::fromJson(json["market"]);
     }
+    state.lobby = ArenaLobby::readFrom(json);
     return state;
 }
 

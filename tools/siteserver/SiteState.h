@@ -1,8 +1,10 @@
 #pragma once
 // Everything the server remembers between requests, kept in memory and written as one JSON file
-// after each change and at exit: accounts, the exchange's market and the server-id counter.
+// after each change and at exit: accounts, the exchange's market, the arena's lobby and the
+// server-id counter.
 
 #include "tools/siteserver/AccountStore.h"
+#include "tools/siteserver/ArenaLobby.h"
 #include "tools/siteserver/Json.h"
 #include "tools/siteserver/Market.h"
 
@@ -15,6 +17,7 @@ class SiteState {
 public:
     AccountStore accounts;
     Market market;
+    ArenaLobby lobby;
 
     // A new server id: "S" + 8 digits, never given twice.
     std::string newServerId();

@@ -16,6 +16,17 @@ PendingPackage PendingPackage::fromJson(const Json& json) {
             json["typeId"].asString()};
 }
 
+Json ArrivingCharacter::toJson() const {
+    Json json;
+    json["characterId"] = characterId;
+    json["typeId"] = typeId;
+    return json;
+}
+
+ArrivingCharacter ArrivingCharacter::fromJson(const Json& json) {
+    return {json["characterId"].asString(), json["typeId"].asString()};
+}
+
 Json CollectedCharacter::toJson() const {
     Json json;
     json["typeId"] = typeId;
@@ -42,6 +53,13 @@ void UserHoldings::writeTo(Json& json) const {
         orderList.emplace_back(order);
     }
     json["orders"] = std::move(orderList);
+    if (!arrivals.empty()) {
+        Json::Array arrivalList;
+        for (const ArrivingCharacter& arrival : arrivals) {
+            arrivalList.push_back(arrival.toJson());
+        }
+        json["arrivals"] = std::move(arrivalList);
+    }
     Json::Array pendingList;
     for (const PendingPackage& package : pending) {
         pendingList.push_back(package.toJson());
@@ -64,6 +82,12 @@ UserHoldings UserHoldings::readFrom(const Json& json) {
     if (json["orders"].isArray()) {
         for (const Json& order : json["orders"].asArray()) {
             holdings.orders.push_back(order.asString());
+        }
+    }
+    // Absent when none wait, and from the files of servers before the arena.
+    if (json["arrivals"].isArray()) {
+        for (const Json& arrival : json["arrivals"].asArray()) {
+            holdings.arrivals.push_back(ArrivingCharacter::fromJson(arrival));
         }
     }
     if (json["pending"].isArray()) {

@@ -1,8 +1,8 @@
 #pragma once
-// What an account holds besides its password: orders waiting to be built into packages, packages
-// waiting to be downloaded (in the order the download loop hands them out), the collection the
-// server knows of, and what the factory gives once (the starter pack, a character a day), each with
-// its place in the state file, and the custody report the exchange has for the hub.
+// What an account holds besides its password: orders and won characters waiting to be built into
+// packages, packages waiting to be downloaded (in the order the download loop hands them out), the
+// collection the server knows of, and what the factory gives once (the starter pack, a character a
+// day), each with its place in the state file, and the custody report the exchange has for the hub.
 
 #include "tools/siteserver/CustodyReport.h"
 #include "tools/siteserver/Json.h"
@@ -26,6 +26,15 @@ struct PendingPackage {
     static PendingPackage fromJson(const Json& json);
 };
 
+// A character that comes to the user as it is (won in the arena): its package carries its own id.
+struct ArrivingCharacter {
+    std::string characterId;
+    std::string typeId;
+
+    Json toJson() const;
+    static ArrivingCharacter fromJson(const Json& json);
+};
+
 // A character of the user's collection as the server knows it.
 struct CollectedCharacter {
     std::string typeId;
@@ -41,6 +50,8 @@ struct UserHoldings {
     static constexpr const char* randomOrder = "random";
 
     std::vector<std::string> orders;
+    // Built into packages with the orders.
+    std::vector<ArrivingCharacter> arrivals;
     std::vector<PendingPackage> pending;
     // character id → character
     std::map<std::string, CollectedCharacter> collection;
@@ -49,6 +60,9 @@ struct UserHoldings {
     bool starterPackGranted {false};
     // What the market still has to tell the hub; empty when nothing is pending.
     CustodyReport custody;
+
+    // Orders, arrivals or packages: the download loop has something to hand out.
+    bool hasDownloads() const { return !orders.empty() || !arrivals.empty() || !pending.empty(); }
 
     // The pending package with that download id, or null.
     const PendingPackage* findPending(const std::string& downloadId) const;

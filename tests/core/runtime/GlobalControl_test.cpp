@@ -356,6 +356,20 @@ TEST_F(GlobalControlTablesTest, CurrentLevelIsReadAndStored) {
     EXPECT_EQ(storedLevel(), "5");
 }
 
+TEST_F(GlobalControlTablesTest, ALowerLevelIsStoredOverAHigherOne) {
+    writeParams("\"CURRENTLEVEL\",\"3\"\r\n");
+    root.readCurrentLevel();
+    root.resetCurrentLevel();
+    root.storeLowerLevel(2);
+    EXPECT_EQ(storedLevel(), "2");
+    EXPECT_EQ(root.currentLevel(), 2);
+    EXPECT_EQ(root.maxLevel(), 2);
+    root.decryptTable("GENERALPARAMS");
+    EXPECT_EQ(storedLevel(), "2");
+    root.readCurrentLevel();
+    EXPECT_EQ(root.maxLevel(), 2);
+}
+
 TEST_F(GlobalControlTablesTest, MissingCurrentLevelRowThrowsTheLocatedText) {
     writeParams("\"OTHER\",\"9\"\r\n");
     try {

@@ -1,7 +1,9 @@
 // The demo seed that scripts/run passes: a fresh server has the account "demo" with characters
 // waiting, so the download dialog's first page leads to a package the user's folder serves; a
 // later run with the same seed keeps what the user did. Its market has traders whose offers show and
-// who answer a new offer at once, and letters.
+// who answer a new offer at once, and letters. Its arena sends as many opponents as the smallest
+// level of the demo installation has places, of types the installation has, and knows the service
+// account where the scripts read it.
 
 #include "SiteServerFixture.h"
 
@@ -11,6 +13,10 @@
 
 #include "tools/siteserver/SiteState.h"
 
+#include "core/tables/DbTable.h"
+
+#include <fstream>
+#include <map>
 #include <regex>
 
 using testsupport::SiteServerProcess;
@@ -86,6 +92,64 @@ TEST(DemoSeed, TheMarketHasTradersWhoAnswerANewOfferAtOnce) {
     for (const std::string& trader : state.market.traders) {
         EXPECT_NE(state.accounts.find(trader), nullptr) << trader;
     }
+}
+
+TEST(DemoSeed, TheArenaSendsOpponentsTheDemoLevelsHavePlacesFor) {
+    const siteserver::SiteState seed = siteserver::SiteState::load(DEDU_DEMO_SEED);
+    std::map<std::string, int> places;
+    DbTable positions("LEVELWUBPOSITIONS", DEDU_DEMO_DIR);
+    positions.selectWhere("", "");
+    while (positions.fetchNext()) {
+        ++places[positions.getField("LevelID")];
+    }
+    ASSERT_FALSE(places.empty());
+    int fewest = places.begin()->second;
+    for (const auto& [level, count] : places) {
+        fewest = std::min(fewest, count);
+    }
+    EXPECT_EQ(seed.lobby.minLevelPositions, fewest);
+
+    // Enough opponents for a game, each of a type the installation can show in the arena.
+    EXPECT_GE(seed.lobby.pool.size(), static_cast<std::size_t>(fewest));
+    for (const auto& [id, typeId] : seed.lobby.pool) {
+        DbTable types("WUBTYPES", DEDU_DEMO_DIR);
+        types.selectWhere("TYPEID", typeId);
+        EXPECT_TRUE(types.fetchNext()) << id << " of type " << typeId;
+    }
+
+    // The scripts read the demo account's password from the first "password" line, and the service
+    // account's from the lines after "serviceAccount".
+    std::ifstream file(DEDU_DEMO_SEED);
+    std::vector<std::string> accountPasswords;
+    std::map<std::string, std::string> service;
+    bool inService = false;
+    std::string line;
+    const std::regex value(R"re(.*"(user|password)": *"([^"]*)".*)re");
+    while (std::getline(file, line)) {
+        inService = inService || line.find("\"serviceAccount\"") != std::string::npos;
+        std::smatch match;
+        if (!std::regex_match(line, match, value)) {
+            continue;
+        }
+        if (inService) {
+            service[match[1]] = match[2];
+        } else if (match[1] == "password") {
+            accountPasswords.push_back(match[2]);
+        }
+    }
+    ASSERT_FALSE(accountPasswords.empty());
+    EXPECT_EQ(accountPasswords.front(), seed.accounts.find("demo")->password);
+    EXPECT_EQ(service["user"], "arena-keeper");
+    EXPECT_EQ(service["user"], seed.lobby.serviceAccount.user);
+    EXPECT_EQ(service["password"], seed.lobby.serviceAccount.password);
+    EXPECT_FALSE(seed.lobby.serviceAccount.password.empty());
+
+    // A game of the demo account gets them.
+    const TempDir work;
+    SiteServerProcess server(work.path(), std::nullopt, {"--seed", DEDU_DEMO_SEED});
+    const std::string list = redirect(
+        server, "//getServerDedu.asp?u_id=demo&playerWubIdList=Bumble-1+Clover-1+Puddle-1+Comet-1+Zap-1+");
+    EXPECT_EQ(std::count(list.begin(), list.end(), '+'), fewest) << list;
 }
 
 } // namespace

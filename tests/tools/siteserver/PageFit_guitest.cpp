@@ -1,7 +1,8 @@
 // The site's and the factory's pages as the hub shows them, on real WebKit in a page area of the
 // demo skin's size (the Site and Factory client rectangles at 800 × 600, less the border): every
 // page fits without scrolling, in English and in Hebrew, with the hall of fame full and the
-// factory's messages sent to mainApp; and the exchange's pages with a market fuller than they show.
+// factory's messages sent to mainApp; the exchange's pages with a market fuller than they show;
+// and the pages the arena's lobby passes through (its own page area is larger).
 
 #include "SiteServerFixture.h"
 
@@ -128,6 +129,9 @@ TEST(PageFit, EverySitePageFitsTheHubsPageArea) {
         {"/postDone.asp?offer=T-1&u_id=nobody", false},
         {"/downloadCustody.asp?download=1&deduTodelete=&deduToreturn=&postWub=&originalForumPage=x", false},
         {"/h_downloadCustody.asp?download=1&deduTodelete=&deduToreturn=&postWub=&originalForumPage=x", false},
+        {"/loadGame.htm?serverWubList=101*Bumble*P-1*Bumble+", false},
+        {"/system.asp?u_id=alice&ping=1", false},
+        {"/h_system.asp?u_id=alice&ping=1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);

@@ -261,6 +261,9 @@ TEST(SiteServerProgram, ServesTheDemoSiteByDefault) {
     SiteServerProcess server(work.path());
     const std::string bumble = readFile(fs::path(DEDU_DEMO_DIR) / "Bumble" / "GamePic.gif");
     ASSERT_FALSE(bumble.empty());
+    // The type's own picture; the game picture stands in for a type that has none.
+    const fs::path bumblePicture = fs::path(DEDU_DEMO_DIR) / "Bumble" / "picBumble.gif";
+    const std::string bumbleCard = fs::exists(bumblePicture) ? readFile(bumblePicture) : bumble;
     struct Case {
         const char* target;
         std::string body; // empty: any
@@ -270,7 +273,7 @@ TEST(SiteServerProgram, ServesTheDemoSiteByDefault) {
         {"//QV_Site\\MpStarterHelp.htm", ""},
         {"/pages.css", ""},
         {"//GamePics//Bumble\\GamePic.gif", bumble},
-        {"/typePics/picBumble.gif", bumble},
+        {"/typePics/picBumble.gif", bumbleCard},
         // A type only the site's own library has.
         {"//GamePics//Mossy\\GamePic.gif", ""},
         {"/typePics/picMossy.gif", ""},

@@ -9,24 +9,6 @@ namespace siteserver {
 
 namespace {
 
-Json stringList(const std::vector<std::string>& values) {
-    Json::Array list;
-    for (const std::string& value : values) {
-        list.emplace_back(value);
-    }
-    return Json(std::move(list));
-}
-
-std::vector<std::string> stringsOf(const Json& json) {
-    std::vector<std::string> values;
-    if (json.isArray()) {
-        for (const Json& value : json.asArray()) {
-            values.push_back(value.asString());
-        }
-    }
-    return values;
-}
-
 // Removes value from values; true when it was there.
 bool takeFrom(std::vector<std::string>& values, const std::string& value) {
     const auto it = std::find(values.begin(), values.end(), value);

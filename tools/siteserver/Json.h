@@ -59,4 +59,8 @@ private:
     std::variant<std::nullptr_t, bool, double, std::string, Array, Object> m_value {nullptr};
 };
 
+// A list of texts as an array, and back (anything but an array gives none).
+Json stringList(const std::vector<std::string>& values);
+std::vector<std::string> stringsOf(const Json& json);
+
 } // namespace siteserver

@@ -6,28 +6,6 @@
 
 namespace siteserver {
 
-namespace {
-
-Json stringList(const std::vector<std::string>& values) {
-    Json::Array list;
-    for (const std::string& value : values) {
-        list.emplace_back(value);
-    }
-    return Json(std::move(list));
-}
-
-std::vector<std::string> stringsOf(const Json& json) {
-    std::vector<std::string> values;
-    if (json.isArray()) {
-        for (const Json& value : json.asArray()) {
-            values.push_back(value.asString());
-        }
-    }
-    return values;
-}
-
-} // namespace
-
 Json MarketReply::toJson() const {
     Json json;
     json["id"] = id;

@@ -78,7 +78,8 @@ TEST(LobbyGame, ACdGameWonFromTheLobbyRaisesTheLevelAndQueuesTheWonCharacters) {
     ASSERT_EQ(scripts.size(), static_cast<std::size_t>(opponents) + 2);
     const GlobalControl& root = lobby.root();
     EXPECT_EQ(scripts[0], "setPlayerStatusRow( " +
-                              jsQuote(root.getText("YOUPROGRESSLEVEL") + " 2. " + root.getText("GOODJOB")) + " )");
+                              jsQuote(root.getText("YOUPROGRESSLEVEL") + " 2. " + root.getText("GOODJOB")) +
+                              " )");
     // The rows came in game order: the captures, then the text; the page gets them last first.
     EXPECT_EQ(scripts[1], "setNewLogDisplayRow(" + jsQuote(root.getText("NOLOSTOFPLAYER")) + ")");
     for (std::size_t i = 2; i < scripts.size(); ++i) {

@@ -14,9 +14,12 @@
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>
+#include <wx/colour.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,7 +27,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <set>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -70,7 +74,7 @@ wxColour rootPixel(int x, int y) {
     return colour;
 }
 
-// The ids of a server list "TYPEID*DIRNAME*ID*NAME+…" as the request log shows it.
+// The character ids of the server list "TYPEID*DIRNAME*ID*NAME+…" the request log shows.
 std::vector<std::string> listedIds(const std::string& log) {
     const std::string marker = "serverWubList=";
     const std::size_t at = log.find(marker);
@@ -78,19 +82,13 @@ std::vector<std::string> listedIds(const std::string& log) {
     if (at == std::string::npos) {
         return ids;
     }
-    const std::string list =
-        log.substr(at + marker.size(), log.find_first_of(" \r\n", at) - at - marker.size());
-    std::size_t start = 0;
-    for (std::size_t end = list.find('+'); end != std::string::npos; end = list.find('+', start)) {
-        const std::string entry = list.substr(start, end - start);
-        std::size_t star = 0;
-        for (int field = 0; field < 2 && star != std::string::npos; ++field) {
-            star = entry.find('*', star == 0 ? 0 : star + 1);
+    std::istringstream list(log.substr(at + marker.size(), log.find('\n', at) - at - marker.size()));
+    for (std::string entry; std::getline(list, entry, '+');) {
+        std::istringstream fields(entry);
+        std::string field;
+        for (int i = 0; i < 3 && std::getline(fields, field, '*'); ++i) {
         }
-        if (star != std::string::npos) {
-            ids.push_back(entry.substr(star + 1, entry.find('*', star + 1) - star - 1));
-        }
-        start = end + 1;
+        ids.push_back(field);
     }
     return ids;
 }
@@ -141,8 +139,34 @@ protected:
     std::string servicePassword() const { return seed["serviceAccount"]["password"].asString(); }
 
     std::string trace() const { return readText(work.path() / "myTraceFile.txt"); }
-    std::string errors() const { return readText(work.path() / "ErrorLog.txt"); }
+    // The trace's lines of the lobby and the frame, without the game's many.
+    std::string lobbyTrace() const {
+        std::istringstream lines(trace());
+        std::string shown;
+        for (std::string line; std::getline(lines, line);) {
+            for (const char* topic : {"WubNovaWar", "PickedWubEv", "PressButton", "VGGame()"}) {
+                if (line.find(topic) != std::string::npos) {
+                    shown += line + "\n";
+                    break;
+                }
+            }
+        }
+        return shown;
+    }
     std::string requests() const { return readText(server.logFile()); }
+
+    // Whether the trace shows the lobby sending the won character to the server's system page.
+    bool tracedResult(const std::string& id) const {
+        std::istringstream lines(trace());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("requestServerUpdate. URL= http://127.0.0.1:") != std::string::npos &&
+                line.find("//system.asp?u_id=demo&u_pass=") != std::string::npos &&
+                line.ends_with("&n_id=" + id)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // A lobby button's rectangle on the screen: the module's buttons stand at the skin's module
     // origin, and the frame at the screen's top-left corner.
@@ -180,11 +204,18 @@ protected:
         return wxRect(place.left, place.top, place.right - place.left, place.bottom - place.top);
     }
 
+    // Two presses within the double-click time make a double click, whose second press the
+    // frame's buttons swallow: a press waits until that time has passed since the last one.
     void click(const wxPoint& at) {
+        const auto doubleClick =
+            std::chrono::milliseconds(std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500)) + 200ms;
+        testsupport::waitUntilPumping(
+            [&] { return std::chrono::steady_clock::now() - lastClick > doubleClick; });
         wxUIActionSimulator simulator;
         simulator.MouseMove(at);
         testsupport::waitUntilPumping([&] { return ::wxGetMousePosition() == at; });
         simulator.MouseClick();
+        lastClick = std::chrono::steady_clock::now();
     }
     void clickLobbyButton(const std::string& name) {
         const wxRect rect = lobbyButton(name);
@@ -195,24 +226,48 @@ protected:
         simulator.KeyDown(key);
         simulator.KeyUp(key);
     }
-    std::size_t picks() const {
+    // The characters picked in the tree so far, in order, as the trace tells (a type the user has
+    // no character of picks an empty id).
+    std::vector<std::string> picks() const {
+        static const std::string marker = "PickedWubEv1  ";
+        const std::string text = trace();
+        std::vector<std::string> ids;
+        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+            const std::size_t begin = at + marker.size();
+            ids.push_back(text.substr(begin, text.find('\n', begin) - begin));
+        }
+        return ids;
+    }
+    std::size_t buttonPresses() const {
         const std::string text = trace();
         std::size_t count = 0;
-        for (std::size_t at = text.find("PickedWubEv1 "); at != std::string::npos;
-             at = text.find("PickedWubEv1 ", at + 1)) {
+        for (std::size_t at = text.find("CMainFrame::PressButton"); at != std::string::npos;
+             at = text.find("CMainFrame::PressButton", at + 1)) {
             ++count;
         }
         return count;
     }
-    // Moves the tree's selection down until it rests on a character (series rows pick nothing).
-    bool pickNextCharacter() {
-        const std::size_t before = picks();
-        return testsupport::waitUntilPumping(
-            [&] {
-                press(WXK_DOWN);
-                return testsupport::waitUntil([&] { return picks() > before; }, 1s);
-            },
-            20s);
+    // Walks the focused tree down, a row at a time, to the next character of the collection not
+    // among taken; series rows pick nothing. Its id, or nothing.
+    std::string pickNextCharacter(const std::vector<std::string>& taken) {
+        for (int row = 0; row < 12; ++row) {
+            const std::size_t before = picks().size();
+            press(WXK_DOWN);
+            if (!testsupport::waitUntil([&] { return picks().size() > before; }, 1500ms)) {
+                continue;
+            }
+            const std::string id = picks().back();
+            if (!id.empty() && std::find(taken.begin(), taken.end(), id) == taken.end()) {
+                return id;
+            }
+        }
+        return {};
+    }
+    // Presses a lobby button and waits until the frame has handled it.
+    void pressLobbyButton(const std::string& name) {
+        const std::size_t before = buttonPresses();
+        clickLobbyButton(name);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return buttonPresses() > before; })) << name;
     }
 
     const Json seed;
@@ -223,13 +278,13 @@ protected:
     const testsupport::TempDir runtime;
     const testsupport::TempDir work;
     std::string skinFile;
+    std::chrono::steady_clock::time_point lastClick;
 };
 
 TEST_F(LobbyOnline, AWonGameBringsTheOpponentsToTheUserOnTheServer) {
     ASSERT_FALSE(password().empty());
     ASSERT_FALSE(servicePassword().empty());
     const ProgramRun program(work.path(), profile.path(), runtime.path());
-
     ASSERT_TRUE(testsupport::waitUntilPumping(
         [&] {
             return showsLobbyButton("BUTTON_ADDWUB") &&
@@ -237,39 +292,57 @@ TEST_F(LobbyOnline, AWonGameBringsTheOpponentsToTheUserOnTheServer) {
         },
         40s))
         << "the lobby never showed\n"
-        << trace();
+        << lobbyTrace();
 
-    // A press in the tree gives it the keyboard; the arrow keys then walk its rows.
-    click(tree().GetPosition() + wxPoint(tree().width / 2, tree().height - 4));
-    ASSERT_TRUE(pickNextCharacter()) << trace();
-    clickLobbyButton("BUTTON_ADDWUB");
-    click(tree().GetPosition() + wxPoint(tree().width / 2, tree().height - 4));
-    ASSERT_TRUE(pickNextCharacter()) << trace();
-    clickLobbyButton("BUTTON_ADDWUB");
-    clickLobbyButton("BUTTON_STARTGAME");
+    // A press on the tree's first row, a series, gives it the keyboard and picks nothing; the
+    // arrow keys then walk its rows.
+    click(tree().GetPosition() + wxPoint(tree().width / 2, 8));
+    std::vector<std::string> chosen;
+    for (int i = 0; i < 2; ++i) {
+        const std::string id = pickNextCharacter(chosen);
+        ASSERT_FALSE(id.empty()) << "no character was picked in the tree\n" << lobbyTrace();
+        chosen.push_back(id);
+        pressLobbyButton("BUTTON_ADDWUB");
+    }
+    pressLobbyButton("BUTTON_STARTGAME");
 
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return requests().find("loadGame.htm?serverWubList=") != std::string::npos; }, 20s))
-        << requests() << trace();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return requests().find("loadGame.htm?serverWubList=") != std::string::npos;
+    })) << requests()
+        << lobbyTrace();
+    EXPECT_NE(
+        requests().find("getServerDedu.asp?u_id=demo&playerWubIdList=" + chosen[0] + "+" + chosen[1] + "+"),
+        std::string::npos)
+        << requests();
     const std::vector<std::string> opponents = listedIds(requests());
     EXPECT_EQ(opponents.size(), 2U) << requests();
 
-    // The game plays itself; at its end the results go to the server and the log page follows.
+    // The game plays itself; at its end the results go to the server and its log page follows.
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return requests().find("/gameLog600_800.HTM") != std::string::npos; }, 60s))
-        << requests() << trace();
+        [&] {
+            return trace().find("OnDocumentComplete. URL= http://127.0.0.1:" + std::to_string(server.port()) +
+                                "/gameLog600_800.HTM") != std::string::npos;
+        },
+        45s))
+        << requests() << lobbyTrace();
 
     const Json state = readJson(server.stateFile());
     const std::string demo = accountOf(state, "demo").dump();
     for (const std::string& id : opponents) {
+        EXPECT_NE(requests().find("system.asp?u_id=demo&u_pass=***&n_id=" + id), std::string::npos)
+            << requests();
+        EXPECT_TRUE(tracedResult(id)) << lobbyTrace();
         EXPECT_TRUE(state["opponentPool"][id].isNull()) << id << " is still in the pool";
+        // Arrived, or already handed out by the download that follows the log page.
         EXPECT_NE(demo.find("\"" + id + "\""), std::string::npos) << id << " did not reach demo: " << demo;
     }
-    EXPECT_NE(trace().find("system.asp"), std::string::npos);
-    for (const std::string& secret : {password(), servicePassword()}) {
-        EXPECT_EQ(trace().find(secret), std::string::npos) << "the trace holds a password";
-        EXPECT_EQ(errors().find(secret), std::string::npos) << "the error log holds a password";
-        EXPECT_EQ(requests().find(secret), std::string::npos) << "the request log holds a password";
+    for (const fs::path& log :
+         {work.path() / "myTraceFile.txt", work.path() / "ErrorLog.txt", install.path() / "myTraceFile.txt",
+          install.path() / "ErrorLog.txt", server.logFile()}) {
+        const std::string text = readText(log);
+        for (const std::string& secret : {password(), servicePassword()}) {
+            EXPECT_EQ(text.find(secret), std::string::npos) << log << " holds a password";
+        }
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using lobbytest::LobbyRun;
@@ -166,7 +168,17 @@ TEST(LobbyGameLog, NamesLoseApostrophesAndALeadingHe) {
 }
 
 TEST(LobbyLevels, TheGamePageShowsTheLevelAndItsButtons) {
-    LobbyRun lobby;
+    LobbyRun lobby({.prepare = [](const std::filesystem::path& install) {
+        // A level name with an apostrophe, which the page never gets.
+        std::string levels;
+        {
+            std::ifstream in(install / "LEVELS", std::ios::binary);
+            levels.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::string from = "Moon Meadow";
+        levels.replace(levels.find(from), from.size(), "Moon's Meadow");
+        std::ofstream(install / "LEVELS", std::ios::binary) << levels;
+    }});
     lobby.root().setCurrentLevel(3);
     lobby.root().setLevels(2, 3);
     lobby.completeStartPage();
@@ -175,7 +187,7 @@ TEST(LobbyLevels, TheGamePageShowsTheLevelAndItsButtons) {
         lobby.scriptsFrom(0),
         (std::vector<std::string> {
             "setLevelStartImage('" + data + "/WUBNovaWar/LvlImages/lvlImg_2.jpg')",
-            "setLevelNumberDisplayRow('2')", "setLevelLogDisplayRow('Moon Meadow,Last Friend Standing')",
+            "setLevelNumberDisplayRow('2')", "setLevelLogDisplayRow('Moons Meadow,Last Friend Standing')",
             "enableBtn('lvlUp')", "swapBtnImg('" + data + "/WUBNovaWar/GamePage/enabled_forward_button.jpg')",
             "enableBtn('lvlDown')",
             "swapBtnImg('" + data + "/WUBNovaWar/GamePage/enabled_back_button.jpg')"}));

@@ -59,11 +59,7 @@ Demo::Demo(const ModuleContext& context, ArenaComponents components)
     m_moduleName = name;
     m_moduleType = demo;
     GlobalControl* root = m_context.root;
-    std::string data = root != nullptr ? root->dataPath() : std::string(".");
-    if (!data.empty() && data.back() != '\\' && data.back() != '/') {
-        data += '\\';
-    }
-    m_gameFolder = data + m_gameName + "\\";
+    m_gameFolder = VGGame::gameFolderIn(root != nullptr ? root->dataPath() : std::string("."));
     if (root != nullptr) {
         root->setLevels(1, root->maxLevel());
     }

@@ -100,6 +100,14 @@ VGGame::~VGGame() {
     }
 }
 
+std::string VGGame::gameFolderIn(const std::string& dataPath) {
+    std::string folder = dataPath;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
+        folder += '\\';
+    }
+    return folder + gameFolderName + "\\";
+}
+
 VGGame* VGGame::current() {
     return g_currentGame;
 }

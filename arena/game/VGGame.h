@@ -49,6 +49,8 @@ class TextDisplayer;
 class VGGame : public EventTarget, public GameRegistry {
 public:
     static constexpr char gameFolderName[] = "WUBNovaWar";
+    // The game's folder in a data folder: dataPath + "\" + "WUBNovaWar" + "\" (no second separator).
+    static std::string gameFolderIn(const std::string& dataPath);
     static constexpr char settingsFileName[] = "WUBNovaWar.ini";
     static constexpr char windowTitle[] = "WUBNova War Game ";
     static constexpr double exitDelay = 4.0;

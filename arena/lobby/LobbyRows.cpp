@@ -8,37 +8,6 @@ namespace lobby_pages {
 
 namespace {
 
-// The code points of UTF-8 text; a stray byte counts as itself.
-std::vector<char32_t> codePoints(const std::string& text) {
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t point = byte;
-        if (byte >= 0xF0) {
-            extra = 3;
-            point = byte & 0x07;
-        } else if (byte >= 0xE0) {
-            extra = 2;
-            point = byte & 0x0F;
-        } else if (byte >= 0xC0) {
-            extra = 1;
-            point = byte & 0x1F;
-        }
-        if (extra != 0 && i + extra >= text.size()) {
-            points.push_back(byte);
-            ++i;
-            continue;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        points.push_back(point);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return points;
-}
-
 std::string slashed(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
@@ -80,11 +49,15 @@ std::string toRelativePagePath(const std::string& relative, const std::string& f
 }
 
 bool mixesHebrewAndLatin(const std::string& text) {
+    // The Hebrew letters are the UTF-8 pairs D7 90 to D7 AA; U+0041 to U+007F are single bytes, which
+    // never occur inside a longer sequence.
     bool hebrew = false;
     bool latin = false;
-    for (const char32_t point : codePoints(text)) {
-        hebrew = hebrew || (point >= 0x05D0 && point <= 0x05EA);
-        latin = latin || (point >= 0x41 && point <= 0x7F);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        hebrew = hebrew || (byte == 0xD7 && next >= 0x90 && next <= 0xAA);
+        latin = latin || (byte >= 0x41 && byte <= 0x7F);
     }
     return hebrew && latin;
 }

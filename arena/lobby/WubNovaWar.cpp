@@ -114,11 +114,8 @@ void WubNovaWar::showMessage(const std::string& textId) const {
 }
 
 void WubNovaWar::setGameFolder() {
-    std::string data = m_context.root != nullptr ? m_context.root->dataPath() : std::string(".");
-    if (!data.empty() && data.back() != '\\' && data.back() != '/') {
-        data += '\\';
-    }
-    m_gameFolder = data + m_gameName + "\\";
+    m_gameFolder =
+        VGGame::gameFolderIn(m_context.root != nullptr ? m_context.root->dataPath() : std::string("."));
 }
 
 bool WubNovaWar::startPageExists() const {

@@ -25,12 +25,6 @@ namespace lp = lobby_pages;
 
 namespace {
 
-void trace(const std::string& text) {
-    if (traceEnabled()) {
-        traceLine(text);
-    }
-}
-
 // The entries of a server list: each ends with "+".
 int entriesIn(const std::string& list) {
     return static_cast<int>(std::count(list.begin(), list.end(), '+'));
@@ -110,12 +104,12 @@ void WubNovaWarWnd::navigate(const std::string& address, bool noHistory) {
 }
 
 void WubNovaWarWnd::onBeforeNavigate2(const std::string& url) {
-    trace("WubNovaWarWnd::OnBeforeNavigate2. URL= " + url);
+    traceLine("WubNovaWarWnd::OnBeforeNavigate2. URL= " + url);
     m_pageReady = false;
 }
 
 void WubNovaWarWnd::onNavigateComplete2(const std::string& url) {
-    trace("WubNovaWarWnd::OnNavigateComplete2. URL= " + url);
+    traceLine("WubNovaWarWnd::OnNavigateComplete2. URL= " + url);
     // Only the site and the installation's own pages may start games or send results.
     if (!m_profile.onSite(url)) {
         return;
@@ -254,7 +248,7 @@ void WubNovaWarWnd::requestServerUpdate(const std::string& wubId, int kind) {
         password = user.password;
     }
     const std::string url = lp::resultRequest(m_profile.value("HomeSiteURL"), account, password, wubId);
-    trace("WubNovaWarWnd::requestServerUpdate. URL= " + url);
+    traceLine("WubNovaWarWnd::requestServerUpdate. URL= " + url);
     navigate(url, true);
 }
 
@@ -266,7 +260,7 @@ void WubNovaWarWnd::runPageScript(const std::string& statement) {
 
 void WubNovaWarWnd::onDocumentComplete(const std::string& url) {
     m_pageReady = true;
-    trace("WubNovaWarWnd::OnDocumentComplete. URL= " + url);
+    traceLine("WubNovaWarWnd::OnDocumentComplete. URL= " + url);
     if (!m_profile.onSite(url)) {
         return;
     }

@@ -9,20 +9,18 @@
 #include "core/settings/IniFile.h"
 #include "hub/frame/SkinFile.h"
 #include "support/ProgramProcess.h"
+#include "support/ScreenPicture.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/colour.h>
-#include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -53,25 +51,6 @@ Json accountOf(const Json& state, const std::string& id) {
         }
     }
     return {};
-}
-
-// A pixel of the X screen, read from the server itself: the program's windows are another
-// process's.
-wxColour rootPixel(int x, int y) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return {};
-    }
-    wxColour colour;
-    if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap)) {
-        const unsigned long pixel = XGetPixel(image, 0, 0);
-        colour = wxColour(static_cast<unsigned char>((pixel >> 16) & 0xFF),
-                          static_cast<unsigned char>((pixel >> 8) & 0xFF),
-                          static_cast<unsigned char>(pixel & 0xFF));
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return colour;
 }
 
 // The character ids of the server list "TYPEID*DIRNAME*ID*NAME+…" the request log shows.
@@ -185,17 +164,8 @@ protected:
     }
     // Whether the screen shows the lobby button's normal picture at its middle.
     bool showsLobbyButton(const std::string& name) const {
-        const wxRect rect = lobbyButton(name);
-        wxImage picture;
-        if (!picture.LoadFile(skin::folderOf(skinFile) + "WubNovaWar/" + name.substr(name.find('_') + 1) +
-                                  "_1.bmp",
-                              wxBITMAP_TYPE_BMP)) {
-            return false;
-        }
-        const wxPoint middle(rect.width / 2, rect.height / 2 + 8);
-        return rootPixel(rect.x + middle.x, rect.y + middle.y) ==
-               wxColour(picture.GetRed(middle.x, middle.y), picture.GetGreen(middle.x, middle.y),
-                        picture.GetBlue(middle.x, middle.y));
+        return testsupport::showsPictureAt(lobbyButton(name), skin::folderOf(skinFile) + "WubNovaWar/" +
+                                                                  name.substr(name.find('_') + 1) + "_1.bmp");
     }
     // The character tree's rectangle on the screen.
     wxRect tree() const {

@@ -2,12 +2,15 @@
 
 #include "arena/lobby/WubNovaWarWnd.h"
 #include "core/catalogue/Wub.h"
+#include "core/catalogue/WubType.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/events/GameEvents.h"
 #include "core/events/HubEvents.h"
 #include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
+#include "core/tables/MemoryRow.h"
+#include "core/tables/TableNames.h"
 #include "online/download/Downloader.h"
 #include "platform/Profile.h"
 
@@ -51,6 +54,23 @@ void GuiRecorder::execEvent(Event& event) {
     } else if (event.getId() == SelectTreeItemEv::id) {
         seen.push_back("SelectTreeItemEv:" + std::to_string(static_cast<SelectTreeItemEv&>(event).select));
     }
+}
+
+LooseCharacter::LooseCharacter(const std::string& installation, const std::string& id,
+                               const std::string& location, const std::string& folder,
+                               const std::vector<std::pair<std::string, std::string>>& typeColumns) {
+    constexpr char typeId[] = "999";
+    DbTable typeRow =
+        memoryRow(db::WUBTYPES::TABLE, {{db::WUBTYPES::TYPEID, typeId}, {db::WUBTYPES::DIRNAME, folder}});
+    for (const auto& [column, value] : typeColumns) {
+        typeRow.setField(column, value);
+    }
+    type = std::make_unique<WubType>(typeId, folder, nullptr, typeRow);
+    wub = std::make_unique<Wub>(
+        nullptr, installation,
+        memoryRow(db::DEDU::TABLE,
+                  {{db::DEDU::ID, id}, {db::DEDU::TYPEID, typeId}, {db::DEDU::LOCATION, location}}));
+    wub->setType(type.get());
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "../game/HeadlessGame.h"
 
 #include "arena/lobby/WubNovaWar.h"
+#include "core/catalogue/Wub.h"
+#include "core/catalogue/WubType.h"
 #include "core/events/OnlineEvents.h"
 #include "support/FakePageWindow.h"
 #include "support/MessageBoxAnswers.h"
@@ -56,6 +58,17 @@ public:
     std::vector<Load> loads;
     std::vector<int> inputs;
     std::vector<std::string> seen; // "<event id>:<text>"
+};
+
+// A character of no collection, with a type of its own: the type's DIRNAME is folder, the other
+// columns as given.
+struct LooseCharacter {
+    LooseCharacter(const std::string& installation, const std::string& id, const std::string& location,
+                   const std::string& folder,
+                   const std::vector<std::pair<std::string, std::string>>& typeColumns);
+
+    std::unique_ptr<WubType> type;
+    std::unique_ptr<Wub> wub;
 };
 
 struct Options {

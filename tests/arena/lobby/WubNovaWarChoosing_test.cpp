@@ -10,7 +10,6 @@
 #include "core/events/AgentEvents.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/events/GameEvents.h"
-#include "core/tables/MemoryRow.h"
 #include "core/tables/TableNames.h"
 
 #include <gtest/gtest.h>
@@ -120,15 +119,9 @@ TEST(LobbyChoosing, TooLittleWeaponPowerRefusesTheStart) {
     LobbyRun lobby({.cd = true});
     lobby.completeStartPage();
     // A character whose type carries 19 of weapon energy: 0.19 in all.
-    const DbTable character =
-        memoryRow(db::DEDU::TABLE, {{db::DEDU::ID, "Weak-1"}, {db::DEDU::LOCATION, "c"}});
-    Wub weak(nullptr, lobby.run.installation(), character);
-    const DbTable typeRow = memoryRow(db::WUBTYPES::TABLE, {{db::WUBTYPES::TYPEID, "999"},
-                                                            {db::WUBTYPES::DIRNAME, "Bumble"},
-                                                            {db::WUBTYPES::WEAPONENERGY, "19"}});
-    WubType type("999", "Bumble", nullptr, typeRow);
-    weak.setType(&type);
-    lobby.pick(&weak);
+    const lobbytest::LooseCharacter weak(lobby.run.installation(), "Weak-1", "c", "Bumble",
+                                         {{db::WUBTYPES::WEAPONENERGY, "19"}});
+    lobby.pick(weak.wub.get());
     lobby.lobby->onButton("BUTTON_ADDWUB");
     ASSERT_EQ(lobby.lobby->chosenDedu().size(), 1U);
     lobby.lobby->onButton("BUTTON_STARTGAME");

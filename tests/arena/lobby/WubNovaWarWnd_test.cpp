@@ -8,7 +8,6 @@
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
 #include "core/runtime/Clock.h"
-#include "core/tables/MemoryRow.h"
 #include "core/tables/TableNames.h"
 #include "core/web/ScriptQuote.h"
 
@@ -150,14 +149,9 @@ TEST(LobbyGameLog, HebrewRowsMixingLettersPutTheStatusFirst) {
 TEST(LobbyGameLog, NamesLoseApostrophesAndALeadingHe) {
     LobbyRun lobby;
     // A won character whose type name, as a Hebrew table could hold it, begins with he.
-    const DbTable character = memoryRow(db::DEDU::TABLE, {{db::DEDU::ID, "S-5"}, {db::DEDU::TYPEID, "999"}});
-    Wub won(nullptr, lobby.run.installation(), character);
-    const DbTable typeRow = memoryRow(db::WUBTYPES::TABLE, {{db::WUBTYPES::TYPEID, "999"},
-                                                            {db::WUBTYPES::DIRNAME, "Luna"},
-                                                            {db::WUBTYPES::TYPENAME, "\xD7\x94O'Neil"}});
-    WubType type("999", "Luna", nullptr, typeRow);
-    won.setType(&type);
-    lobby.window().addDedu({&won});
+    const lobbytest::LooseCharacter won(lobby.run.installation(), "S-5", "", "Luna",
+                                        {{db::WUBTYPES::TYPENAME, "\xD7\x94O'Neil"}});
+    lobby.window().addDedu({won.wub.get()});
     lobby.window().reportGameResult("S-5", 1, "999", 2);
     const std::size_t mark = lobby.page().scripts().size();
     lobby.complete(siteUrl("/gameLog.HTM"));

@@ -5,17 +5,15 @@
 
 #include "core/settings/IniFile.h"
 #include "support/ProgramProcess.h"
+#include "support/ScreenPicture.h"
 #include "support/TempDir.h"
 #include "support/WxWait.h"
 
 #include <gtest/gtest.h>
-#include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,25 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A pixel of the X screen, read from the server itself: the toolkit's screen reads do not see
-// the windows of other programs reliably.
-wxColour rootPixel(int x, int y) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return {};
-    }
-    wxColour colour;
-    if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap)) {
-        const unsigned long pixel = XGetPixel(image, 0, 0);
-        colour = wxColour(static_cast<unsigned char>((pixel >> 16) & 0xFF),
-                          static_cast<unsigned char>((pixel >> 8) & 0xFF),
-                          static_cast<unsigned char>(pixel & 0xFF));
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return colour;
-}
 
 class ProgramButtons : public ::testing::Test {
 protected:
@@ -80,17 +59,9 @@ protected:
     }
     // Whether the screen shows the button's state picture (1 normal, 3 selected) at its middle.
     bool showsButton(const std::string& name, int state) const {
-        const wxRect rect = buttonRect(name);
         const std::string base = name.substr(name.find('_') + 1);
-        wxImage picture;
-        if (!picture.LoadFile(skin::folderOf(skinFile) + base + "_" + std::to_string(state) + ".bmp",
-                              wxBITMAP_TYPE_BMP)) {
-            return false;
-        }
-        const wxPoint middle(rect.width / 2, rect.height / 2 + 8);
-        return rootPixel(rect.x + middle.x, rect.y + middle.y) ==
-               wxColour(picture.GetRed(middle.x, middle.y), picture.GetGreen(middle.x, middle.y),
-                        picture.GetBlue(middle.x, middle.y));
+        return testsupport::showsPictureAt(buttonRect(name), skin::folderOf(skinFile) + base + "_" +
+                                                                 std::to_string(state) + ".bmp");
     }
     void click(const wxPoint& at) {
         wxUIActionSimulator simulator;

@@ -4,6 +4,7 @@
 // pictures the site answers, tells of a download only when asked, and hands the store link to the
 // hub through the hidden store button.
 
+#include "ScriptedPage.h"
 #include "SeededSite.h"
 
 #include "platform/web/PageWindow.h"
@@ -22,54 +23,13 @@ using testsupport::waitUntilPumping;
 namespace {
 
 // One page window of the given size on the site.
-class LogPage {
+class LogPage : public testsupport::ScriptedPage {
 public:
-    LogPage(int width, int height) {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "log", wxPoint(0, 0), wxSize(width + 40, height + 40));
-        page = createPageWindow(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(width, height), "page");
-        m_frame->SetClientSize(width, height);
-        m_frame->Show();
-        m_events->documentComplete = [this](const std::string&) { ++m_loads; };
-        m_events->mainAppCall = [this](const std::string&, const std::string& argument) {
-            m_answer = argument;
-        };
-        m_events->elementClicked = [this](const std::string& element, const HiddenInputs& inputs) {
-            clicked = element;
-            clickInputs = inputs;
-        };
-        page->setEvents(m_events);
-        page->exposeMainApp(true);
-        page->bindElements({"hiddenStoreButton"});
+    LogPage(int width, int height)
+        : ScriptedPage(wxSize(width + 40, height + 40), wxSize(width, height), {"hiddenStoreButton"}) {
+        frame().SetClientSize(width, height);
+        frame().Show();
     }
-    ~LogPage() {
-        page.reset();
-        m_frame->Destroy();
-        testsupport::pumpEvents();
-    }
-
-    bool open(const std::string& address) {
-        const int loads = m_loads;
-        page->navigate(address, false);
-        return waitUntilPumping([&] { return m_loads > loads; });
-    }
-
-    // The value of a script expression in the page.
-    std::string evaluate(const std::string& expression) {
-        m_answer = "\x01";
-        page->runScript("mainApp.SetMessage(String(" + expression + "))");
-        EXPECT_TRUE(waitUntilPumping([this] { return m_answer != "\x01"; })) << expression;
-        return m_answer;
-    }
-
-    std::unique_ptr<PageWindow> page;
-    std::string clicked;
-    HiddenInputs clickInputs;
-
-private:
-    wxFrame* m_frame;
-    std::shared_ptr<PageEvents> m_events = std::make_shared<PageEvents>();
-    int m_loads {0};
-    std::string m_answer;
 };
 
 TEST(LogPages, RowsFillInAndEveryPageFitsItsSkinsArea) {

@@ -3,6 +3,7 @@
 // from "radioRes" when "hiddenButton" is clicked, and the password a market page keeps for the
 // page the hub opens with the user id alone.
 
+#include "ScriptedPage.h"
 #include "SeededSite.h"
 
 #include "platform/web/PageWindow.h"
@@ -30,54 +31,17 @@ void market(siteserver::SiteState& state) {
 
 class MarketScripts : public ::testing::Test {
 protected:
-    MarketScripts() {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "market", wxPoint(0, 0), wxSize(500, 330));
-        page = createPageWindow(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(460, 290), "page");
-        m_frame->Show();
-        m_events->documentComplete = [this](const std::string&) { ++m_loads; };
-        m_events->mainAppCall = [this](const std::string&, const std::string& argument) {
-            m_answer = argument;
-        };
-        m_events->elementClicked = [this](const std::string& element, const HiddenInputs& inputs) {
-            clicked = element;
-            clickInputs = inputs;
-        };
-        page->setEvents(m_events);
-        page->exposeMainApp(true);
-        page->bindElements({"hiddenButton"});
-    }
-    ~MarketScripts() override {
-        page.reset();
-        m_frame->Destroy();
-        testsupport::pumpEvents();
-    }
+    MarketScripts() { scripted.frame().Show(); }
 
-    void open(const std::string& target) {
-        const int loads = m_loads;
-        page->navigate(site.address() + target, false);
-        ASSERT_TRUE(waitUntilPumping([&] { return m_loads > loads; })) << target;
-    }
-
-    // The value of a script expression in the page.
-    std::string evaluate(const std::string& expression) {
-        m_answer = "\x01";
-        page->runScript("mainApp.SetMessage(String(" + expression + "))");
-        EXPECT_TRUE(waitUntilPumping([this] { return m_answer != "\x01"; })) << expression;
-        return m_answer;
-    }
-
+    void open(const std::string& target) { ASSERT_TRUE(scripted.open(site.address() + target)) << target; }
+    std::string evaluate(const std::string& expression) { return scripted.evaluate(expression); }
     std::string href(const std::string& id) { return evaluate("document.getElementById('" + id + "').href"); }
 
     SeededSite site {{{"alice", "pw"}}, market};
-    std::unique_ptr<PageWindow> page;
-    std::string clicked;
-    HiddenInputs clickInputs;
-
-private:
-    wxFrame* m_frame;
-    std::shared_ptr<PageEvents> m_events = std::make_shared<PageEvents>();
-    int m_loads {0};
-    std::string m_answer;
+    testsupport::ScriptedPage scripted {wxSize(500, 330), wxSize(460, 290), {"hiddenButton"}};
+    std::unique_ptr<PageWindow>& page = scripted.page;
+    std::string& clicked = scripted.clicked;
+    HiddenInputs& clickInputs = scripted.clickInputs;
 };
 
 TEST_F(MarketScripts, ANewOfferPostsThePickedCharacterInEitherArgumentForm) {

@@ -19,6 +19,7 @@
 #include "arena/parts/PoseMatrix.h"
 #include "arena/world/Entity.h"
 #include "arena/world/SpaceManager.h"
+#include "arena_mechanics/ArenaMechanics.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/runtime/Clock.h"
@@ -108,7 +109,7 @@ struct ArenaBench {
         cache = std::make_unique<CacheLevel>();
         ArenaComponents components;
         components.gameWindow = &makeGameWindow;
-        owner = std::make_unique<ArenaQuickStart>(*root, components.withStandIns());
+        owner = std::make_unique<ArenaQuickStart>(*root, withArenaMechanics(components).withStandIns());
         idle = std::make_unique<IdleLoop>(false, IdleLoop::Hooks {});
         std::vector<Wub*> wubs;
         for (const char* id : {"Bumble-1", "Clover-1", "Puddle-1"}) {
@@ -144,8 +145,8 @@ struct ArenaBench {
             const double now = theClock().time();
             Vec3d look;
             Vec3d up;
-            entity->motion()->orientationAt(now, look, up);
-            addModel(*holder->model(), poseMatrix(entity->motion()->positionAt(now), look, up));
+            entity->motion()->orientation(now, look, up);
+            addModel(*holder->model(), poseMatrix(entity->motion()->position(now), look, up));
         }
         const std::string folder = std::string(install.path()) + "/WUBNovaWar/Arena/";
         ground = std::make_unique<TerrainDisplayer>(folder, "crater.x");

@@ -35,7 +35,8 @@ std::vector<Wub*> firstCharacters(const Wubker& catalogue, int wanted) {
 } // namespace
 
 std::shared_ptr<void> ArenaQuickLaunch::fromEnvironment(GlobalControl& root,
-                                                        std::function<void(int)> exitProgram) {
+                                                        std::function<void(int)> exitProgram,
+                                                        const ArenaComponents& parts) {
     const char* level = std::getenv("DEDU_ARENA_LEVEL");
     if (level == nullptr) {
         return nullptr;
@@ -47,13 +48,13 @@ std::shared_ptr<void> ArenaQuickLaunch::fromEnvironment(GlobalControl& root,
     }
     const char* screenshot = std::getenv("DEDU_SCREENSHOT");
     return std::make_shared<ArenaQuickLaunch>(root, n, screenshot != nullptr ? screenshot : "",
-                                              std::move(exitProgram));
+                                              std::move(exitProgram), parts);
 }
 
 ArenaQuickLaunch::ArenaQuickLaunch(GlobalControl& root, int level, std::string screenshot,
-                                   std::function<void(int)> exitProgram)
+                                   std::function<void(int)> exitProgram, const ArenaComponents& parts)
     : m_screenshot(std::move(screenshot)), m_exitProgram(std::move(exitProgram)) {
-    ArenaComponents components;
+    ArenaComponents components = parts;
     components.gameWindow = &makeGameWindow;
     m_owner = std::make_unique<ArenaQuickStart>(root, components.withStandIns());
     // For this game only: the progress kept in the tables stays as it is.

@@ -4,6 +4,8 @@
 // display) the game's own frame after two seconds of game time is written to that file and the
 // program ends.
 
+#include "arena/parts/ArenaComponents.h"
+
 #include <wx/timer.h>
 
 #include <functional>
@@ -21,10 +23,12 @@ public:
     static constexpr int screenshotPatience = 120;
 
     // Null when the environment asks for no game.
-    static std::shared_ptr<void> fromEnvironment(GlobalControl& root, std::function<void(int)> exitProgram);
+    // parts: the arena's parts the game is made with (the window is added here).
+    static std::shared_ptr<void> fromEnvironment(GlobalControl& root, std::function<void(int)> exitProgram,
+                                                 const ArenaComponents& parts);
 
     ArenaQuickLaunch(GlobalControl& root, int level, std::string screenshot,
-                     std::function<void(int)> exitProgram);
+                     std::function<void(int)> exitProgram, const ArenaComponents& parts);
     ArenaQuickLaunch(const ArenaQuickLaunch&) = delete;
     ArenaQuickLaunch& operator=(const ArenaQuickLaunch&) = delete;
     ~ArenaQuickLaunch();

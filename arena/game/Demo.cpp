@@ -77,9 +77,9 @@ Demo::~Demo() {
     m_types.clear();
 }
 
-void Demo::registerIn(ModuleRegistry& registry) {
-    registry.add(name, [](const ModuleContext& context) {
-        ArenaComponents components;
+void Demo::registerIn(ModuleRegistry& registry, const ArenaComponents& parts) {
+    registry.add(name, [parts](const ModuleContext& context) {
+        ArenaComponents components = parts;
         components.gameWindow = &makeGameWindow;
         return std::make_unique<Demo>(context, components);
     });

@@ -49,10 +49,11 @@ public:
     static std::string opponentList(const std::vector<FactoryTypeRecord>& answers);
 
     // components: the game's parts (the program's window maker on screen; stand-ins in tests).
-    explicit Demo(const ModuleContext& context, ArenaComponents components = {});
+    Demo(const ModuleContext& context, ArenaComponents components);
     ~Demo() override;
 
-    static void registerIn(ModuleRegistry& registry);
+    // parts: the arena's parts every game of the module is made with (the window is added here).
+    static void registerIn(ModuleRegistry& registry, const ArenaComponents& parts);
 
     void execEvent(Event& event) override;
     void createButtons(const std::string& layoutPrefix, const std::string& settingsFile,

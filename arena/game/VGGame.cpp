@@ -60,6 +60,10 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
     : EventTarget(parent, "VGGame"), m_components(components.withStandIns()),
       m_gameFolder(std::move(gameFolder)) {
     traceLine("VGGame()");
+    if (!m_components.hasMechanics()) {
+        throw Exception(
+            locatedError(__FILE__, __LINE__, "the arena game was given no motions or weapon manager"));
+    }
     if (m_gameFolder.empty() || (m_gameFolder.back() != '\\' && m_gameFolder.back() != '/')) {
         m_gameFolder += '\\';
     }
@@ -529,4 +533,8 @@ EventTarget* VGGame::gameSlot(Receiver slot) const {
 
 int VGGame::spawnParticle(int effect, const Vec3d& at, Entity* follow) {
     return m_particleManager ? m_particleManager->spawn(effect, at, follow) : -1;
+}
+
+std::optional<WeaponDisplayInfo> VGGame::weaponDisplay(int weaponId) const {
+    return m_weaponManager ? m_weaponManager->weaponDisplay(weaponId) : std::nullopt;
 }

@@ -139,6 +139,8 @@ public:
     EventTarget* collisionManager() const { return m_collisionManager.get(); }
     InputManager* inputManager() const { return m_inputManager.get(); }
     EventTarget* tutorialGamePart() const { return m_tutorialGamePart; }
+    // The tutorial's arena-game tree while a game runs; not owned.
+    void setTutorialGamePart(EventTarget* part) { m_tutorialGamePart = part; }
     ParticleEffects* particleManager() const { return m_particleManager.get(); }
     GameSurface* window() const { return m_window.get(); }
 
@@ -164,6 +166,7 @@ public:
     EventTarget* gameSlot(Receiver slot) const override;
     EventTarget& gameRoot() override { return *this; }
     int spawnParticle(int effect, const Vec3d& at, Entity* follow) override;
+    std::optional<WeaponDisplayInfo> weaponDisplay(int weaponId) const override;
 
 private:
     void dispatch(Event& event);

@@ -221,7 +221,7 @@ void WLCamera::update(double now) {
     }
     if (m_trace) {
         const Vec3d at = m_followed != nullptr && m_followed->motion() != nullptr
-                             ? m_followed->motion()->positionAt(now)
+                             ? m_followed->motion()->position(now)
                              : m_position;
         *m_trace << now << "," << m_position.distance(before) << "," << m_position.distance(at) << ",0,"
                  << m_position.x << "," << m_position.y << "," << m_position.z << std::endl;
@@ -233,10 +233,10 @@ bool WLCamera::followedFrame(double now, ShipFrame& frame) const {
         return false;
     }
     const EntityMotion& motion = *m_followed->motion();
-    frame.position = motion.positionAt(now);
-    motion.orientationAt(now, frame.forward, frame.up);
+    frame.position = motion.position(now);
+    motion.orientation(now, frame.forward, frame.up);
     frame.side = frame.forward.cross(frame.up);
-    frame.velocity = motion.velocityAt(now);
+    frame.velocity = motion.velocity(now);
     return true;
 }
 

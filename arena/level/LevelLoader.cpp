@@ -94,6 +94,13 @@ void LevelLoader::readMotionTypes() {
     DbTable motions = levelTable(db::MOTIONTYPES::TABLE);
     motions.selectWhere("", "");
     while (motions.fetchNext()) {
+        // Motions divide by the mass: a row without one would fill the arena with non-numbers.
+        const double mass = LevelValues::toReal(motions.getField(db::MOTIONTYPES::Mass));
+        if (!(mass > 0)) {
+            throw Exception(locatedError(__FILE__, __LINE__,
+                                         "MOTIONTYPES row " + motions.getField(db::MOTIONTYPES::Type) +
+                                             ": Mass must be above 0"));
+        }
         m_motionTypes.emplace_back(motions.getField(db::MOTIONTYPES::Type),
                                    LevelValues::toReal(motions.getField(db::MOTIONTYPES::EngineForce)),
                                    LevelValues::toReal(motions.getField(db::MOTIONTYPES::Mass)),

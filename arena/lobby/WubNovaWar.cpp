@@ -73,9 +73,9 @@ WubNovaWar::~WubNovaWar() {
     // Nothing ever raised the process's priority: there is nothing to put back.
 }
 
-void WubNovaWar::registerIn(ModuleRegistry& registry) {
-    registry.add(name, [](const ModuleContext& context) {
-        ArenaComponents components;
+void WubNovaWar::registerIn(ModuleRegistry& registry, const ArenaComponents& parts) {
+    registry.add(name, [parts](const ModuleContext& context) {
+        ArenaComponents components = parts;
         components.gameWindow = &makeGameWindow;
         return std::make_unique<WubNovaWar>(context, components);
     });

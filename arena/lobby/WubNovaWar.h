@@ -55,7 +55,8 @@ public:
                         HtmlCtrl::PageWindowFactory pages = HtmlCtrl::webKitPages());
     ~WubNovaWar() override;
 
-    static void registerIn(ModuleRegistry& registry);
+    // parts: the arena's parts every game of the module is made with (the window is added here).
+    static void registerIn(ModuleRegistry& registry, const ArenaComponents& parts);
 
     // Passes the event to the children (the game among them), then handles it.
     void execEvent(Event& event) override;

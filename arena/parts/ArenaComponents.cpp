@@ -8,22 +8,13 @@
 #include "arena/standin/StandInEnemyManager.h"
 #include "arena/standin/StandInGraphicHolder.h"
 #include "arena/standin/StandInMGraphic.h"
-#include "arena/standin/StandInMMotion.h"
 #include "arena/standin/StandInMNavigator.h"
 #include "arena/standin/StandInMWeapon.h"
 #include "arena/standin/StandInParticleManager.h"
-#include "arena/standin/StandInWeaponManager.h"
 #include "arena/world/Entity.h"
 
 ArenaComponents ArenaComponents::withStandIns() const {
     ArenaComponents table = *this;
-    if (!table.motion) {
-        table.motion = [](const MotionRequest& request) -> std::unique_ptr<EntityMotion> {
-            auto motion = std::make_unique<StandInMMotion>(*request.entity, *request.motionType);
-            motion->setStatic(request.kind == MotionRequest::Kind::Obstacle);
-            return motion;
-        };
-    }
     if (!table.graphic) {
         table.graphic = [](const GraphicRequest& request) {
             return std::make_unique<StandInMGraphic>(request);
@@ -59,9 +50,6 @@ ArenaComponents ArenaComponents::withStandIns() const {
         table.collisionManager = [](VGGame& game) {
             return std::make_unique<RecordingStandIn>(&game, "CollisionManager");
         };
-    }
-    if (!table.weaponManager) {
-        table.weaponManager = [](VGGame& game) { return std::make_unique<StandInWeaponManager>(&game); };
     }
     if (!table.bonusManager) {
         table.bonusManager = [](VGGame& game) { return std::make_unique<StandInBonusManager>(&game); };

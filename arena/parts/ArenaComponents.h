@@ -1,7 +1,8 @@
 #pragma once
 // The makers of the parts that the arena's mechanics and presentation supply: entity motions,
 // graphics, weapons, brains, navigators and hit checkers, the level's models and the game's
-// managers. A game gets one table; a maker left empty is filled with its stand-in.
+// managers. A game gets one table; a maker left empty is filled with its stand-in, except the
+// motions and the weapon manager, which the program always supplies from the mechanics.
 
 #include "arena/level/LevelRecords.h"
 #include "core/events/EventTarget.h"
@@ -28,7 +29,7 @@ class WeaponCatalogue;
 
 // Which motion an entity gets, with what each kind needs.
 struct MotionRequest {
-    enum class Kind { Plain, Missile, Obstacle, Bonus, TextEntity, Ammo, Attached };
+    enum class Kind { Plain, Missile, Obstacle, Bonus, Spin, Ammo, Attached };
     Kind kind {Kind::Plain};
     const MotionType* motionType {nullptr};
     Entity* entity {nullptr};
@@ -95,6 +96,8 @@ struct ArenaComponents {
     // The game's window: on screen, or one that draws nothing.
     std::function<std::unique_ptr<GameSurface>(VGGame&, LoadGameEv&)> gameWindow;
 
-    // This table with every empty maker filled with its stand-in.
+    // This table with every empty maker that has a stand-in filled with it.
     ArenaComponents withStandIns() const;
+    // Whether the makers without a stand-in are there: a game cannot run without them.
+    bool hasMechanics() const { return motion && weaponManager; }
 };

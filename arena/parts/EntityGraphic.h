@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+class CollisionBody;
 class LevelGraphic;
 namespace platform::gfx {
 class Device3D;
@@ -39,6 +40,8 @@ public:
     // Moves the box to a pose; the result tells whether the box changed.
     virtual bool updateBox(const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) = 0;
     virtual LevelGraphic* firstHolder() const = 0;
+    // The collision body placed at the pose of the last updateBox, or nullptr without a model.
+    virtual CollisionBody* collisionBody() { return nullptr; }
     // Pods: a released pod's cap is no longer drawn.
     virtual void setReleased(bool /*released*/) {}
     virtual bool released() const { return false; }

@@ -1,6 +1,7 @@
 #pragma once
-// What the arena core asks of an entity's motion part (the mechanics' MMotion family): where the
-// entity is and looks at a game time, its velocity, its pose and its engine force.
+// What the arena core asks of an entity's motion part (the mechanics' MMotion family): the pose
+// cached by the last updatePose, its velocity, the pose and velocity set from outside, and the
+// engine force that weight changes scale. Accessors ignore their time argument.
 
 #include "core/events/EventTarget.h"
 #include "core/math/Vec3d.h"
@@ -14,11 +15,11 @@ public:
 
     // Brings the cached pose up to a game time; called every frame for every entity.
     virtual void updatePose(double time) = 0;
-    virtual Vec3d positionAt(double time) const = 0;
-    virtual Vec3d previousPosition() const = 0;
-    virtual void orientationAt(double time, Vec3d& lookAt, Vec3d& up) const = 0;
-    virtual Vec3d velocityAt(double time) const = 0;
-    virtual void setVelocity(double time, const Vec3d& velocity) = 0;
+    virtual Vec3d position(double time) const = 0;
+    virtual Vec3d prevPosition() const = 0;
+    virtual void orientation(double time, Vec3d& lookAt, Vec3d& up) const = 0;
+    virtual Vec3d velocity(double time) const = 0;
+    virtual void SetVelocity(double time, const Vec3d& velocity) = 0;
     virtual void setPose(double time, const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) = 0;
     virtual bool isStatic() const = 0;
     virtual void setStatic(bool isStatic) = 0;
@@ -28,6 +29,6 @@ public:
     virtual void setEngineForce(double force) = 0;
     virtual const MotionType& motionType() const = 0;
     // The entity a homing motion chases, or nullptr; other motions chase nothing.
-    virtual Entity* homingTarget() const { return nullptr; }
-    virtual void clearHomingTarget() {}
+    virtual Entity* target() const { return nullptr; }
+    virtual void setTarget(Entity* /*target*/) {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What the arena core asks of an entity's weapon (the mechanics' MWeapon): to take another weapon
-// type when a bonus is picked up. It is a child target of ships only.
+// type when a bonus is picked up, and the shield in force (missiles glance off a shield). It is a
+// child target of ships only.
 
 #include "core/events/EventTarget.h"
 
@@ -9,4 +10,6 @@ public:
     EntityWeapon(EventTarget* parent, std::string name) : EventTarget(parent, std::move(name)) {}
 
     virtual void reloadWeaponInfo(int weaponType) = 0;
+    // The shield power in force; 0 without a shield.
+    virtual int shieldPower() const { return 0; }
 };

@@ -1,8 +1,11 @@
 #include "arena/standin/StandInMGraphic.h"
 
+#include "arena/parts/EntityMotion.h"
 #include "arena/parts/LevelGraphic.h"
 #include "arena/parts/PoseMatrix.h"
 #include "arena/world/Entity.h"
+#include "core/math/Matrix4d.h"
+#include "core/runtime/Clock.h"
 #include "engine/GraphicObject.h"
 #include "platform/gfx/Device3D.h"
 
@@ -20,7 +23,8 @@ void drawModel(LevelGraphic* holder, const DrawContext& context, const platform:
 } // namespace
 
 StandInMGraphic::StandInMGraphic(const GraphicRequest& request)
-    : EntityGraphic(request.entity, "MGraphic"), m_kind(request.kind), m_holder(request.holder) {
+    : EntityGraphic(request.entity, "MGraphic"), m_kind(request.kind), m_entity(request.entity),
+      m_holder(request.holder) {
     if (request.kind == GraphicRequest::Kind::ReleaseablePod) {
         m_base = request.second;
     }
@@ -67,4 +71,30 @@ bool StandInMGraphic::updateBox(const Vec3d& position, const Vec3d& lookAt, cons
         }
     }
     return false;
+}
+
+CollisionBody* StandInMGraphic::collisionBody() {
+    LevelGraphic* shape = m_base != nullptr ? m_base : m_holder;
+    const GraphicObject* model = shape != nullptr ? shape->model() : nullptr;
+    if (model == nullptr || m_entity == nullptr || m_entity->motion() == nullptr) {
+        return nullptr;
+    }
+    const EntityMotion& motion = *m_entity->motion();
+    const double now = theClock().time();
+    Vec3d lookAt;
+    Vec3d up;
+    motion.orientation(now, lookAt, up);
+    platform::gfx::Vec3f low;
+    platform::gfx::Vec3f high;
+    model->getBoundingBox(low, high);
+    if (!m_bodyBuilt) {
+        m_body.setOwner(m_entity);
+        m_body.place(Vec3d(low.x, low.y, low.z), Vec3d(high.x, high.y, high.z),
+                     Matrix4d::fromTwoAxes(lookAt.normalized(), up.normalized()), motion.position(now));
+        model->buildCollisionBody(m_body);
+        m_bodyBuilt = true;
+    }
+    m_body.place(Vec3d(low.x, low.y, low.z), Vec3d(high.x, high.y, high.z),
+                 Matrix4d::fromTwoAxes(lookAt.normalized(), up.normalized()), motion.position(now));
+    return &m_body;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Stands in for the presentation's entity graphics until they are built: draws the first model
-// at the entity's pose through the engine and keeps its box and radius.
+// at the entity's pose through the engine and keeps its box, radius and collision body.
 
 #include "arena/parts/ArenaComponents.h"
 #include "arena/parts/EntityGraphic.h"
+#include "engine/CollisionBody.h"
 
 class StandInMGraphic : public EntityGraphic {
 public:
@@ -18,6 +19,7 @@ public:
     double radius() const override { return m_radius; }
     bool updateBox(const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) override;
     LevelGraphic* firstHolder() const override { return m_holder; }
+    CollisionBody* collisionBody() override;
     void setReleased(bool released) override { m_released = released; }
     bool released() const override { return m_released; }
 
@@ -26,6 +28,7 @@ public:
 
 private:
     GraphicRequest::Kind m_kind;
+    Entity* m_entity {nullptr};
     LevelGraphic* m_holder {nullptr};
     // Pods: the base under the cap.
     LevelGraphic* m_base {nullptr};
@@ -33,4 +36,7 @@ private:
     double m_radius {0};
     bool m_released {false};
     int m_drawCount {0};
+    // The model's walls, built at the first request; placed at the entity's pose on each.
+    CollisionBody m_body;
+    bool m_bodyBuilt {false};
 };

@@ -102,6 +102,10 @@ Entity::Entity(std::string name, std::string type, std::string graphicTypeId, st
       m_animTimeScaler(animTimeScaler), m_animating(animating), m_settingsPath(std::move(settingsPath)) {
     const VGGame* game = VGGame::current();
     const ArenaComponents& components = componentsOf(game);
+    if (!components.hasMechanics()) {
+        // Outside a game there are no motions to give the entity.
+        throw Exception(locatedError(__FILE__, __LINE__, "no arena game makes the parts of " + m_name));
+    }
     m_weapon = components.weapon(parent, *this, weapon);
 
     if (!categoryOfType(m_type, m_category)) {
@@ -255,7 +259,7 @@ void Entity::makeParts(const GraphicTypes& graphicTypes, EventTarget* parent) {
         break;
     case EntityCategory::WEAPONDISPLAY: {
         MotionRequest request;
-        request.kind = MotionRequest::Kind::TextEntity;
+        request.kind = MotionRequest::Kind::Spin;
         request.motionType = m_motionTypeRecord;
         request.entity = this;
         request.position = m_startPosition;
@@ -314,7 +318,7 @@ void Entity::createAmmoParts(const GraphicTypes& graphicTypes, const Vec3d& posi
         motion.kind = MotionRequest::Kind::Ammo;
         double along = 0;
         if (shooter != nullptr && shooter->motion() != nullptr) {
-            along = 0.25 * shooter->motion()->velocityAt(now()).dot(direction);
+            along = 0.25 * shooter->motion()->velocity(now()).dot(direction);
         }
         motion.speed = std::max(along, 0.0) + 2.7;
         motion.box = Vec3d(0.25, 0.25, 0.25);
@@ -493,7 +497,7 @@ void Entity::onEntityCollidedEv(EntityCollidedEv& event) {
         if (m_motion == nullptr || other->motion() == nullptr) {
             return;
         }
-        const double height = m_motion->positionAt(event.time).y - other->motion()->positionAt(event.time).y;
+        const double height = m_motion->position(event.time).y - other->motion()->position(event.time).y;
         if (std::fabs(height) >= bonusPickupHeight) {
             return;
         }
@@ -618,8 +622,8 @@ void Entity::render(const DrawContext& context, std::uint32_t debugFlags, double
     if (m_motion && m_graphic) {
         Vec3d lookAt;
         Vec3d up;
-        m_motion->orientationAt(time, lookAt, up);
-        m_graphic->draw(context, m_motion->positionAt(time), lookAt, up);
+        m_motion->orientation(time, lookAt, up);
+        m_graphic->draw(context, m_motion->position(time), lookAt, up);
         if ((debugFlags & 4U) != 0 && context.device != nullptr) {
             drawDebugLines(context, time);
         }
@@ -632,8 +636,8 @@ void Entity::renderOverlay(const DrawContext& context, double time) {
     if (m_motion && m_graphic) {
         Vec3d lookAt;
         Vec3d up;
-        m_motion->orientationAt(time, lookAt, up);
-        m_graphic->drawWithFrame(context, m_motion->positionAt(time), lookAt, up);
+        m_motion->orientation(time, lookAt, up);
+        m_graphic->drawWithFrame(context, m_motion->position(time), lookAt, up);
     }
     setTimingText("time:%f  name: %s  ms:%" PRId64, time, start);
 }
@@ -662,8 +666,8 @@ void Entity::drawDebugLines(const DrawContext& context, double time) {
     };
     constexpr std::uint32_t cyan = 0xFF00FFFF;
     constexpr std::uint32_t white = 0xFFFFFFFF;
-    const Vec3d position = m_motion->positionAt(time);
-    const Vec3d previous = m_motion->previousPosition();
+    const Vec3d position = m_motion->position(time);
+    const Vec3d previous = m_motion->prevPosition();
     if (previous.x != position.x || previous.y != position.y || previous.z != position.z) {
         line(previous, position, cyan);
     }
@@ -681,7 +685,7 @@ void Entity::drawDebugLines(const DrawContext& context, double time) {
     if (is(EntityCategory::SPACESHIP) && ownerKind() == Player::opponent) {
         Vec3d lookAt;
         Vec3d up;
-        m_motion->orientationAt(time, lookAt, up);
+        m_motion->orientation(time, lookAt, up);
         line(position, position.add(lookAt.scale(3.0)), white);
         if (m_navigator && m_navigator->maneuverActive()) {
             line(position, m_navigator->currentTargetPoint(), cyan);

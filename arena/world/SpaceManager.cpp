@@ -35,7 +35,7 @@ double distanceNow(const Entity& a, const Entity& b) {
     if (a.motion() == nullptr || b.motion() == nullptr) {
         return SpaceManager::noEnemyDistance;
     }
-    return a.motion()->positionAt(t).distance(b.motion()->positionAt(t));
+    return a.motion()->position(t).distance(b.motion()->position(t));
 }
 
 bool isOpponentShip(const Entity& entity) {
@@ -126,7 +126,7 @@ void SpaceManager::removeEntity(const std::string& name) {
         traceLine("in setAsTarget");
         if (Entity* missile = getEntityByName(entity.targetingMissile())) {
             if (missile->motion() != nullptr) {
-                missile->motion()->clearHomingTarget();
+                missile->motion()->setTarget(nullptr);
             }
             if (VGGame* game = VGGame::current()) {
                 game->addTimer(std::make_unique<RemoveEntityEv>(nullptr, missile->name()), 0.0, 0);
@@ -141,7 +141,7 @@ void SpaceManager::removeEntity(const std::string& name) {
     if (entity.getWeaponId() == 0 && entity.is(EntityCategory::WEAPON)) {
         traceLine("in weaponType homing missile :" + entity.name());
         if (entity.motion() != nullptr) {
-            if (Entity* target = entity.motion()->homingTarget()) {
+            if (Entity* target = entity.motion()->target()) {
                 traceLine("got target entity");
                 target->setTargeted(false);
             }
@@ -294,7 +294,7 @@ void SpaceManager::buildVisibleList(const Vec3d& look, const Vec3d& /*up*/, cons
         if (entity->ammoDrawingKind() == 2) {
             continue;
         }
-        const double distance = entity->motion()->positionAt(t).subtract(cameraPosition).length();
+        const double distance = entity->motion()->position(t).subtract(cameraPosition).length();
         if (entity->is(EntityCategory::WEAPONDISPLAY) || !(best > visibleDot)) {
             continue;
         }

@@ -43,11 +43,11 @@ void SpaceManager::onMissileReleasedEv(MissileReleasedEv& event) {
     }
     const double t = now();
     EntityMotion& motion = *shooter->motion();
-    const Vec3d position = motion.positionAt(t);
+    const Vec3d position = motion.position(t);
     Vec3d lookAt;
     Vec3d up;
-    motion.orientationAt(t, lookAt, up);
-    const Vec3d velocity = motion.velocityAt(t);
+    motion.orientation(t, lookAt, up);
+    const Vec3d velocity = motion.velocity(t);
     // Into the shooter's frame (rows: look-at × up, up, look-at), 100 forward, and back.
     const Vec3d side = lookAt.cross(up);
     const Vec3d local(velocity.dot(side), velocity.dot(up), velocity.dot(lookAt) + missileForwardSpeed);
@@ -69,12 +69,13 @@ Entity& SpaceManager::createMissile(const std::string& name, Entity& shooter, co
     OwnerSetEv owner;
     owner.ownerKind = shooter.ownerKind();
     owner.owner = &shooter;
+    owner.player = shooter.owner().player();
     made->execEvent(owner);
     if (ParticleEffects* effects = ParticleEffects::current()) {
         effects->spawn(missileTrailEffect, position, made.get());
     }
     if (made->motion() != nullptr) {
-        made->motion()->setVelocity(now(), velocity);
+        made->motion()->SetVelocity(now(), velocity);
     }
     return addEntity(std::move(made));
 }
@@ -141,8 +142,8 @@ void SpaceManager::onMissileHitEv(MissileHitEv& event) {
         if (owner != nullptr && missile != nullptr && missile->motion() != nullptr &&
             hit->motion() != nullptr) {
             const double t = now();
-            hit->motion()->setVelocity(
-                t, hit->motion()->velocityAt(t).add(missile->motion()->velocityAt(t).scale(knockBack)));
+            hit->motion()->SetVelocity(
+                t, hit->motion()->velocity(t).add(missile->motion()->velocity(t).scale(knockBack)));
         }
         // The ship's brain, a child of the ship, has already heard this hit in the children-first
         // pass of the event through the world; handing it over again would count it twice.
@@ -156,12 +157,12 @@ void SpaceManager::onMissileHitEv(MissileHitEv& event) {
 void SpaceManager::onPodEmptied(double time, Entity& pod, Wub* wub, Player* capturer,
                                 const std::string& name) {
     VGGame* game = VGGame::current();
-    const Vec3d position = pod.motion() != nullptr ? pod.motion()->positionAt(time) : pod.startPosition();
+    const Vec3d position = pod.motion() != nullptr ? pod.motion()->position(time) : pod.startPosition();
     if (ParticleEffects* effects = ParticleEffects::current()) {
         effects->spawnUnattached(podEmptiedEffect, position);
     }
     if (game != nullptr && game->isDemo()) {
-        const Vec3d velocity = pod.motion() != nullptr ? pod.motion()->velocityAt(time) : Vec3d();
+        const Vec3d velocity = pod.motion() != nullptr ? pod.motion()->velocity(time) : Vec3d();
         pod.addTimer(
             std::make_unique<PODPositionDataEv>(time, name, Vec3d(0, 0, 0), Vec3d(0, 0, 1), velocity), 0.0,
             0);

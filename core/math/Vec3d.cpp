@@ -13,6 +13,10 @@ double Vec3d::length() const {
     return std::sqrt(lengthSquared());
 }
 
+Vec3d normalizedOr(const Vec3d& v, const Vec3d& fallback) {
+    return v.lengthSquared() == 0 ? fallback : v.normalized();
+}
+
 Vec3d Vec3d::normalized() const {
     const double len = length();
     if (len == 0.0) {

@@ -54,5 +54,8 @@ public:
     bool operator!=(const Vec3d& b) const { return !(*this == b); }
 };
 
+// v's direction, or fallback when v has no length (a collision that stops an entity dead).
+Vec3d normalizedOr(const Vec3d& v, const Vec3d& fallback);
+
 // v turned about the unit vector axis by angle (Rodrigues' formula; axis is not normalised here).
 Vec3d rotateAboutAxis(const Vec3d& v, const Vec3d& axis, const Angle& angle);

@@ -4,6 +4,7 @@
 #include "arena/game/Demo.h"
 #include "arena/level/CacheLevel.h"
 #include "arena/lobby/WubNovaWar.h"
+#include "arena_mechanics/ArenaMechanics.h"
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
 #include "online/download/Downloader.h"
@@ -20,15 +21,19 @@ int main(int argc, char** argv) {
     Site::registerIn(ModuleRegistry::instance());
     Factory::registerIn(ModuleRegistry::instance());
     Exchange::registerIn(ModuleRegistry::instance());
-    Demo::registerIn(ModuleRegistry::instance());
-    WubNovaWar::registerIn(ModuleRegistry::instance());
+    // The arena's parts: the mechanics', the rest stand-ins until they are built.
+    const ArenaComponents arenaParts = withArenaMechanics({});
+    Demo::registerIn(ModuleRegistry::instance(), arenaParts);
+    WubNovaWar::registerIn(ModuleRegistry::instance(), arenaParts);
     CQuorvanaApp::Makers makers;
     makers.components.downloader = [](GlobalControl& root) { return std::make_unique<Downloader>(&root); };
     makers.scheduler = [](bool agentOnly) {
         return std::unique_ptr<PopUpScheduler>(AgentScheduler::makeForStart(agentOnly));
     };
     makers.levelCache = [] { return std::make_shared<CacheLevel>(); };
-    makers.arena = &ArenaQuickLaunch::fromEnvironment;
+    makers.arena = [arenaParts](GlobalControl& root, std::function<void(int)> exitProgram) {
+        return ArenaQuickLaunch::fromEnvironment(root, std::move(exitProgram), arenaParts);
+    };
     // The toolkit owns and deletes the application object.
     wxApp::SetInstance(new CQuorvanaApp(std::move(makers)));
     return wxEntry(argc, argv);

@@ -52,6 +52,18 @@ TEST_F(DemoLevels, EveryLevelLoadsWithItsModels) {
     }
 }
 
+// Motions divide by the mass: the loader refuses a level whose table has a row without one.
+TEST_F(DemoLevels, EveryMotionTypeHasAMass) {
+    DbTable motions("MOTIONTYPES", DEDU_DEMO_DIR);
+    motions.selectWhere("", "");
+    int count = 0;
+    while (motions.fetchNext()) {
+        ++count;
+        EXPECT_GT(std::atof(motions.getField("Mass").c_str()), 0) << motions.getField("Type");
+    }
+    EXPECT_GT(count, 0);
+}
+
 // A type without time would give a game whose countdown never ends it.
 TEST_F(DemoLevels, EveryCharacterTypeBringsTime) {
     DbTable types("WUBTYPES", DEDU_DEMO_DIR);

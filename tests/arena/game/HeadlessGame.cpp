@@ -2,6 +2,7 @@
 
 #include "arena/game/VGGame.h"
 #include "arena/standin/StandInCockpitViewer.h"
+#include "arena_mechanics/ArenaMechanics.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/runtime/Clock.h"
@@ -48,7 +49,7 @@ HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&
     LoadDbEv load;
     root->execEvent(load);
     cache = std::make_unique<CacheLevel>();
-    owner = std::make_unique<ArenaQuickStart>(*root);
+    owner = std::make_unique<ArenaQuickStart>(*root, withArenaMechanics({}));
     idle = std::make_unique<IdleLoop>(false, IdleLoop::Hooks {});
 }
 
@@ -63,7 +64,7 @@ HeadlessGame::~HeadlessGame() {
 
 void HeadlessGame::useComponents(const ArenaComponents& components) {
     owner.reset();
-    owner = std::make_unique<ArenaQuickStart>(*root, components.withStandIns());
+    owner = std::make_unique<ArenaQuickStart>(*root, withArenaMechanics(components).withStandIns());
 }
 
 void HeadlessGame::start(const std::vector<std::string>& wubIds, const std::string& opponents) {

@@ -47,7 +47,7 @@ protected:
             db.add("LEVELENTITIES",
                    {{"ID", "rock"}, {"LEVELID", "LVL_" + std::to_string(n)}, {"ENTITYTYPEID", "ETP_Rock"}});
         }
-        db.add("MOTIONTYPES", {{"Type", "MT_Slow"}});
+        db.add("MOTIONTYPES", {{"Type", "MT_Slow"}, {"Mass", "1"}});
     }
 
     // What the world does when a game loads: reads the level unless it is held, then builds the

@@ -463,7 +463,7 @@ TEST_F(LevelLoaderTest, MotionTypesAreEveryRecordInFileOrderWithNamesAsStored) {
                            {"Mass", "2.5"},
                            {"FRICTION", "0.5"},
                            {"TurningForce", "3"}});
-    db.add("MOTIONTYPES", {{"Type", "mt_slow"}, {"EngineForce", "abc"}});
+    db.add("MOTIONTYPES", {{"Type", "mt_slow"}, {"EngineForce", "abc"}, {"Mass", "1"}});
     LevelLoader loader;
     ASSERT_EQ(failureOf(loader, 1), "");
     ASSERT_EQ(loader.motionTypeRecords().size(), 2u);
@@ -526,6 +526,12 @@ TEST(LevelLoaderFailures, EachFailureHasItsTextAndKeepsWhatWasReadBefore) {
          "no entitygraphic for ETP_Enemy", [](const LevelLoader& l) { EXPECT_EQ(l.messages().size(), 1u); }},
         {"podium graphic type missing", [](LevelDatabase& db) { db.remove("GRAPHICTYPES", "ID", "GT_CAP"); },
          "no graphic type for :GT_CAP", [](const LevelLoader& l) { ASSERT_NE(l.podiumGraphics(), nullptr); }},
+        {"a motion type without mass",
+         [](LevelDatabase& db) {
+             db.add("MOTIONTYPES", {{"Type", "MTP_FLOAT"}, {"Mass", "0.0"}});
+         },
+         "MOTIONTYPES row MTP_FLOAT: Mass must be above 0",
+         [](const LevelLoader& l) { EXPECT_EQ(l.levelName(), "Level"); }},
     };
     for (const auto& c : cases) {
         LevelDatabase db;

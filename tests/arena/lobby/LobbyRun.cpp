@@ -1,6 +1,7 @@
 #include "LobbyRun.h"
 
 #include "arena/lobby/WubNovaWarWnd.h"
+#include "arena_mechanics/ArenaMechanics.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
 #include "core/catalogue/Wubker.h"
@@ -117,7 +118,7 @@ LobbyRun::LobbyRun(const Options& options) : run(withLobbyFiles(options), rootPa
     run.root->setLanguage(options.language);
     run.root->setPaths(run.installation(), run.installation());
     lobby = std::make_unique<WubNovaWar>(
-        ModuleContext::fromRoot(*run.root), ArenaComponents {},
+        ModuleContext::fromRoot(*run.root), withArenaMechanics({}),
         [this](wxWindow*, wxWindowID, const wxPoint&, const wxSize&, const std::string&) {
             auto made = std::make_unique<testsupport::FakePageWindow>();
             m_page = made.get();

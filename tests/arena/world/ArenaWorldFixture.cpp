@@ -1,6 +1,7 @@
 #include "ArenaWorldFixture.h"
 
 #include "arena/parts/ParticleEffects.h"
+#include "arena_mechanics/ArenaMechanics.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/tables/DbTable.h"
@@ -10,7 +11,8 @@
 void ArenaWorldFixture::SetUp() {
     theClock().setFixedStep(false, 0);
     theClock().reset(0);
-    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\");
+    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
+                                    withArenaMechanics({}));
     VGGame::setCurrent(game.get());
     game->makeGameParts();
     gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");

@@ -5,6 +5,7 @@
 #include "arena/parts/EntityWeapon.h"
 #include "arena/world/OwnerHandler.h"
 #include "arena/world/Player.h"
+#include "arena_mechanics/ArenaMechanics.h"
 #include "core/events/GameEvents.h"
 #include "core/events/MechanicsEvents.h"
 #include "core/settings/Exception.h"
@@ -173,14 +174,18 @@ TEST_F(EntityTest, CollisionRules) {
     EXPECT_FALSE(rock->canCollideWith(*other));
 }
 
-TEST_F(EntityTest, AMissileGoesAfterFiveSecondsAndAShipGetsItsBrainOnlyOnTheOpponentsSide) {
+TEST_F(EntityTest, AMissileGoesAfterTwoSecondsAndAShipGetsItsBrainOnlyOnTheOpponentsSide) {
     at(3.0);
     Entity& missile =
         add({.name = "MISSILE1", .type = "MISSILE", .graphic = "GT_Missile", .motion = "MTP_MISSILE"});
     EXPECT_EQ(missile.health(), 1);
-    at(7.9);
+    at(4.9);
     game->tick();
     EXPECT_NE(world().getEntityByName("MISSILE1"), nullptr);
+    at(5.0);
+    game->tick();
+    EXPECT_EQ(world().getEntityByName("MISSILE1"), nullptr);
+    // The entity's own removal after five seconds finds no missile of that name any more.
     at(8.0);
     game->tick();
     EXPECT_EQ(world().getEntityByName("MISSILE1"), nullptr);
@@ -208,7 +213,7 @@ TEST_F(EntityTest, AShipThinksAtItsTypesPeriodFromTheBrainSettings) {
             seen = period;
             return std::make_unique<RecordingStandIn>(&entity, "MLogic");
         };
-        VGGame other(nullptr, game->gameFolder(), components);
+        VGGame other(nullptr, game->gameFolder(), withArenaMechanics(components));
         VGGame::setCurrent(&other);
         other.world()->setBrainSetting("BrainSettings", "HoverTHINKCYCLE", 0.5);
         other.world()->setBrainSetting("BrainSettings", "MinerTHINKCYCLE", 0);

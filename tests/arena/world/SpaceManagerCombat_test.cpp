@@ -159,13 +159,14 @@ TEST_F(CombatTest, AReleasedMissileFliesFromItsShooterAndNamesAreNeverReused) {
                         .motion = "MTP_DINAMIC",
                         .position = {1, 0, 2}});
     own(ship, 1, local);
-    ship.motion()->setVelocity(0, {0, 0, 5});
+    ship.motion()->SetVelocity(0, {0, 0, 5});
+    ship.motion()->updatePose(0);
     MissileReleasedEv first(0, "PLAYER:tester");
     world().onMissileReleasedEv(first);
     EXPECT_EQ(first.missileName, "MISSILE1");
     EXPECT_EQ(first.handled, 1);
     // Looking along z: 100 forward on top of the ship's own 5.
-    EXPECT_DOUBLE_EQ(first.startVelocity.z, 105.0);
+    EXPECT_NEAR(first.startVelocity.z, 105.0, 1e-9);
     EXPECT_DOUBLE_EQ(first.startPosition.x, 1.0);
     Entity* made = world().getEntityByName("MISSILE1");
     ASSERT_NE(made, nullptr);

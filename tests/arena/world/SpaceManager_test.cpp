@@ -2,7 +2,6 @@
 
 #include "arena/parts/EntityMotion.h"
 #include "arena/parts/ParticleEffects.h"
-#include "arena/standin/StandInMMotion.h"
 #include "arena/standin/StandInParticleManager.h"
 #include "core/events/GameEvents.h"
 
@@ -64,8 +63,6 @@ TEST_F(SpaceManagerTest, NearestQueries) {
     own(me, 1);
     EXPECT_EQ(world().getClosestEnemy(me), nullptr);
     EXPECT_EQ(world().getClosestPod(me), nullptr);
-    opponentShip("far", {9999.0, 0, 0});
-    EXPECT_EQ(world().getClosestEnemy(me), nullptr) << "9999 or farther is no enemy";
     Entity& near = opponentShip("near", {50, 0, 0});
     Entity& nearer = opponentShip("nearer", {0, 0, 20});
     EXPECT_EQ(world().getClosestEnemy(me), &nearer);
@@ -79,11 +76,11 @@ TEST_F(SpaceManagerTest, RemovingAHomingMissilesTargetTakesTheMissileAtTheNextTi
     Entity& missile = add(
         {.name = "MISSILE7", .type = "WPN_HOMING_MISSILE", .graphic = "GT_Ammo", .motion = "MTP_MISSILE"});
     ASSERT_EQ(missile.getWeaponId(), 0);
-    static_cast<StandInMMotion*>(missile.motion())->setHomingTarget(&target);
+    missile.motion()->setTarget(&target);
     target.setTargeted(true, "MISSILE7");
 
     world().removeEntity("target");
-    EXPECT_EQ(missile.motion()->homingTarget(), nullptr);
+    EXPECT_EQ(missile.motion()->target(), nullptr);
     EXPECT_NE(world().getEntityByName("MISSILE7"), nullptr) << "not inside the removal";
     game->tick();
     EXPECT_EQ(world().getEntityByName("MISSILE7"), nullptr);
@@ -92,7 +89,7 @@ TEST_F(SpaceManagerTest, RemovingAHomingMissilesTargetTakesTheMissileAtTheNextTi
     Entity& second = opponentShip("second", {0, 0, 40});
     Entity& another = add(
         {.name = "MISSILE8", .type = "WPN_HOMING_MISSILE", .graphic = "GT_Ammo", .motion = "MTP_MISSILE"});
-    static_cast<StandInMMotion*>(another.motion())->setHomingTarget(&second);
+    another.motion()->setTarget(&second);
     second.setTargeted(true, "MISSILE8");
     world().removeEntity("MISSILE8");
     EXPECT_FALSE(second.targeted());

@@ -1,0 +1,16 @@
+#include "arena_mechanics/ArenaMechanics.h"
+
+#include "arena/game/VGGame.h"
+#include "arena/parts/EntityMotion.h"
+#include "arena_mechanics/motion/MotionFactory.h"
+#include "arena_mechanics/weapons/WeaponManager.h"
+
+ArenaComponents withArenaMechanics(ArenaComponents table) {
+    if (!table.motion) {
+        table.motion = &makeMotion;
+    }
+    if (!table.weaponManager) {
+        table.weaponManager = [](VGGame& game) { return std::make_unique<WeaponManager>(&game); };
+    }
+    return table;
+}

@@ -134,6 +134,7 @@ bool MMissleMotion::testEntity(Entity& entity, const Vec3d& p) {
     const EntityMotion* motion = entity.motion();
     const Vec3d entityPosition = motion != nullptr ? motion->position(now()) : entity.startPosition();
     Vec3d hitPoint;
+    bool crossingHit = false;
     if ((entity.is(EntityCategory::POD) && entity.released()) ||
         (weapon != nullptr && weapon->shieldPower() != 0 && first != entityPosition)) {
         hitPoint = p;
@@ -141,6 +142,7 @@ bool MMissleMotion::testEntity(Entity& entity, const Vec3d& p) {
                entity.graphicTypeId() == "GT_Mine" && _owner->ownerKind() == 1) {
         hitPoint = p;
     } else {
+        crossingHit = true;
         hitPoint = first;
         if (crossings == 2 && second.distance(_checkStart) < first.distance(_checkStart)) {
             hitPoint = second;
@@ -150,11 +152,14 @@ bool MMissleMotion::testEntity(Entity& entity, const Vec3d& p) {
     VGGame* game = VGGame::current();
     auto hit = std::make_unique<MissileHitEv>(_name, _ownerPlayer, &entity, damage, hitPoint, entity.name(),
                                               true, true);
-    // The tutorial hears of a pod hit at once, from a copy: the queued event must keep its way.
+    // The tutorial hears at once of a hit on a pod that is not released, from a copy that goes no
+    // further than the tutorial: the queued event alone reaches the receivers, and the world
+    // removes this missile when it applies the hit.
     MissileHitEv copy = *hit;
+    copy.setHopBudget(-1);
     game->addTimer(std::move(hit), 0, 0);
     EventTarget* tutorial = game->tutorialGamePart();
-    if (tutorial != nullptr && entity.is(EntityCategory::POD) &&
+    if (crossingHit && tutorial != nullptr && entity.is(EntityCategory::POD) &&
         _ownerName.find("Server") == std::string::npos) {
         tutorial->execEvent(copy);
     }

@@ -1,0 +1,133 @@
+#include "MotionWorldFixture.h"
+
+#include "arena/parts/EntityGraphic.h"
+#include "arena/parts/EntityMotion.h"
+#include "arena/standin/StandInMWeapon.h"
+#include "arena_mechanics/ArenaMechanics.h"
+#include "core/runtime/Clock.h"
+#include "engine/CollisionBody.h"
+
+#include <cmath>
+
+namespace {
+
+// An entity graphic without a model whose collision body is the fixture's square footprint,
+// placed where the entity's motion puts the entity when the body is asked for.
+class BoxGraphic : public EntityGraphic {
+public:
+    BoxGraphic(Entity* entity, double halfSide, double radius)
+        : EntityGraphic(entity, "MGraphic"), m_entity(entity), m_halfSide(halfSide), m_radius(radius) {}
+
+    void draw(const DrawContext&, const Vec3d&, const Vec3d&, const Vec3d&) override {}
+    void drawWithFrame(const DrawContext&, const Vec3d&, const Vec3d&, const Vec3d&) override {}
+    void restoreTextures(platform::gfx::Device3D&) override {}
+    Corners boundingBoxCorners() const override { return {}; }
+    double radius() const override { return m_radius; }
+    bool updateBox(const Vec3d&, const Vec3d&, const Vec3d&) override { return false; }
+    LevelGraphic* firstHolder() const override { return nullptr; }
+    CollisionBody* collisionBody() override {
+        ++requests;
+        const EntityMotion* motion = m_entity->motion();
+        const Vec3d at = motion != nullptr ? motion->position(theClock().time()) : m_entity->startPosition();
+        // A fresh body each time: a body keeps the outline it once built for a wall test.
+        m_body = CollisionBody();
+        const double h = m_halfSide;
+        m_body.place(Vec3d(-h, 0, -h), Vec3d(h, 1, h), Matrix4d(), at);
+        return &m_body;
+    }
+    void setReleased(bool released) override { m_released = released; }
+    bool released() const override { return m_released; }
+
+    int requests {0};
+
+private:
+    Entity* m_entity;
+    double m_halfSide;
+    double m_radius;
+    bool m_released {false};
+    CollisionBody m_body;
+};
+
+// The stand-in weapon with a shield that a test switches on.
+class ShieldWeapon : public StandInMWeapon {
+public:
+    using StandInMWeapon::StandInMWeapon;
+
+    int shieldPower() const override { return power; }
+
+    int power {0};
+};
+
+} // namespace
+
+void HitLog::execEvent(Event& event) {
+    if (event.getId() == MissileHitEv::id) {
+        hits.push_back(static_cast<const MissileHitEv&>(event));
+    }
+    RecordingStandIn::execEvent(event);
+}
+
+void MotionWorldFixture::SetUp() {
+    // The level loads the models a weapon row names.
+    levels.add("WEAPONTYPES", {{"WeaponID", "WPN_DEFAULT_MISSILE"},
+                               {"DisplayGraphicTypeID", "GT_ROCK"},
+                               {"AmmoGraphicTypeID", "GT_ROCK"},
+                               {"DAMAGE_HP", std::to_string(missileDamage)}});
+    levels.addCommonTypes();
+    levels.addPlayableLevel(1);
+    cache.cacheCurrentLevel(1);
+    ArenaWorldFixture::SetUp();
+
+    // The fixture's game again, made with the parts the hit test reads.
+    gameEvents.reset();
+    VGGame::setCurrent(nullptr);
+    game.reset();
+    ArenaComponents parts;
+    parts.graphic = [this](const GraphicRequest& request) {
+        const auto radius = radii.find(request.entity->name());
+        return std::make_unique<BoxGraphic>(request.entity, boxHalfSide,
+                                            radius != radii.end() ? radius->second
+                                                                  : boxHalfSide * std::sqrt(2.0));
+    };
+    parts.weapon = [](EventTarget* parent, Entity& entity, int weaponId) {
+        return std::make_unique<ShieldWeapon>(parent, entity, weaponId);
+    };
+    parts.collisionManager = [](VGGame& owner) {
+        return std::make_unique<HitLog>(&owner, "CollisionManager");
+    };
+    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
+                                    withArenaMechanics(parts));
+    VGGame::setCurrent(game.get());
+    game->makeGameParts();
+    gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
+    game->addEventTarget(gameEvents.get());
+    // Pods take their graphics from the cached level.
+    for (const char* id : {"GT_BASE", "GT_ENEMYBASE", "GT_CAP"}) {
+        graphics.push_back(std::make_unique<FakeLevelGraphic>(id, false));
+    }
+    for (const auto& graphic : graphics) {
+        world().graphicTypes().push_back(graphic.get());
+    }
+    for (const auto& motion : motions) {
+        world().motionTypes().push_back(motion.get());
+    }
+}
+
+const std::vector<MissileHit>& MotionWorldFixture::hits() const {
+    return static_cast<const HitLog&>(*game->collisionManager()).hits;
+}
+
+int MotionWorldFixture::bodyRequests(const Entity& entity) {
+    const auto* graphic = dynamic_cast<const BoxGraphic*>(entity.graphic());
+    return graphic != nullptr ? graphic->requests : -1;
+}
+
+void MotionWorldFixture::setShield(Entity& entity, int power) {
+    dynamic_cast<ShieldWeapon&>(*entity.weapon()).power = power;
+}
+
+void MotionWorldFixture::frame(double t) {
+    at(t);
+    game->fixFrameData();
+    game->tick();
+}

@@ -100,6 +100,18 @@ AngularVec MMotion::angularVelocity(double /*time*/) const {
     return _angularVelocity;
 }
 
+void MMotion::holdStillAt(const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) {
+    _lookAtPrev = lookAt;
+    _lookAt = lookAt;
+    _upPrev = up;
+    _up = up;
+    _velocityPrev = Vec3d();
+    _accelPrev = Vec3d();
+    _positionPrev = position;
+    _position = position;
+    _moving = false;
+}
+
 Vec3d MMotion::trackPositions(double dt) const {
     return {_xTrack.positionAt(dt), _yTrack.positionAt(dt), _zTrack.positionAt(dt)};
 }

@@ -83,6 +83,9 @@ protected:
             _trace->line(values...);
         }
     }
+    // A pose kept in the "previous" vectors as well, without velocity or acceleration, for the
+    // variants whose pose does not come from the tracks.
+    void holdStillAt(const Vec3d& position, const Vec3d& lookAt, const Vec3d& up);
     // The three position tracks at one elapsed time.
     Vec3d trackPositions(double dt) const;
     Vec3d trackVelocities(double dt) const;

@@ -10,13 +10,5 @@ void MObstacleMotion::placement(Placement& out, double /*time*/) const {
 }
 
 void MObstacleMotion::setPose(double /*time*/, const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) {
-    _lookAtPrev = lookAt;
-    _lookAt = lookAt;
-    _upPrev = up;
-    _up = up;
-    _velocityPrev = Vec3d();
-    _accelPrev = Vec3d();
-    _positionPrev = position;
-    _position = position;
-    _moving = false;
+    holdStillAt(position, lookAt, up);
 }

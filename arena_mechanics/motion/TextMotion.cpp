@@ -34,19 +34,11 @@ AngularVec TextMotion::angularVelocity(double /*time*/) const {
 }
 
 void TextMotion::setPose(double time, const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) {
-    _lookAtPrev = lookAt;
-    _lookAt = lookAt;
-    _upPrev = up;
-    _up = up;
-    _velocityPrev = Vec3d();
-    _accelPrev = Vec3d();
-    _positionPrev = position;
-    _position = position;
+    holdStillAt(position, lookAt, up);
     // Start and target alike: each axis rests at the position, its speed made positive.
     _xRamp.init(time, position.x, position.x);
     _yRamp.init(time, position.y, position.y);
     _zRamp.init(time, position.z, position.z);
-    _moving = false;
 }
 
 void TextMotion::SetVelocity(double /*time*/, const Vec3d& velocity) {

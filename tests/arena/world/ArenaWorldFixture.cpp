@@ -6,6 +6,9 @@
 #include "core/runtime/Clock.h"
 #include "core/tables/DbTable.h"
 
+#include "arena/level/CacheLevel.h"
+#include "arena/level/LevelDatabase.h"
+
 #include <filesystem>
 
 void ArenaWorldFixture::SetUp() {
@@ -90,6 +93,20 @@ Wub* ArenaWorldFixture::wub(const std::string& id, const std::string& podName) {
     wubs.push_back(std::make_unique<Wub>(nullptr, folder.path().string(), row));
     wubs.back()->setGameEntityName(podName);
     return wubs.back().get();
+}
+
+void ArenaWorldFixture::holdPodLevel(leveltest::LevelDatabase& levels, CacheLevel& cache) {
+    levels.addCommonTypes();
+    levels.addPlayableLevel(1);
+    cache.cacheCurrentLevel(1);
+    addPodGraphics();
+}
+
+void ArenaWorldFixture::addPodGraphics() {
+    for (const char* id : {"GT_BASE", "GT_ENEMYBASE", "GT_CAP"}) {
+        graphics.push_back(std::make_unique<FakeLevelGraphic>(id, false));
+        world().graphicTypes().push_back(graphics.back().get());
+    }
 }
 
 void ArenaWorldFixture::at(double time) {

@@ -18,8 +18,12 @@
 #include <string>
 #include <vector>
 
+class CacheLevel;
 class Player;
 class Wub;
+namespace leveltest {
+class LevelDatabase;
+}
 
 // A level model that has no file: the entity graphics get an empty box at their pose.
 class FakeLevelGraphic : public LevelGraphic {
@@ -64,6 +68,10 @@ protected:
     Entity& opponentShip(const std::string& name, const Vec3d& position);
     // The time of the game clock (stopped).
     void at(double time);
+    // Pods take their graphics from the cached level: level 1 of a small database held by the
+    // cache, and the pods' graphic types in the world.
+    void holdPodLevel(leveltest::LevelDatabase& levels, CacheLevel& cache);
+    void addPodGraphics();
     // A character with that id whose pod is the entity of that name (owned by the fixture).
     Wub* wub(const std::string& id, const std::string& podName);
 

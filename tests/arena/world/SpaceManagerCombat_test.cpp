@@ -20,14 +20,7 @@ class CombatTest : public ArenaWorldFixture {
 protected:
     void SetUp() override {
         ArenaWorldFixture::SetUp();
-        // Pods take their graphics from the level held by the cache.
-        levels.addCommonTypes();
-        levels.addPlayableLevel(1);
-        cache.cacheCurrentLevel(1);
-        for (const char* id : {"GT_BASE", "GT_ENEMYBASE", "GT_CAP"}) {
-            graphics.push_back(std::make_unique<FakeLevelGraphic>(id, false));
-            world().graphicTypes().push_back(graphics.back().get());
-        }
+        holdPodLevel(levels, cache);
         GlobalControlComponents components;
         components.wubker = [](GlobalControl& r) { return std::make_unique<StandInTarget>(&r, "Wubker"); };
         components.localDb = [](GlobalControl& r) { return std::make_unique<StandInTarget>(&r, "LocalDb"); };

@@ -101,13 +101,10 @@ void MotionWorldFixture::SetUp() {
     game->makeGameParts();
     gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
     game->addEventTarget(gameEvents.get());
-    // Pods take their graphics from the cached level.
-    for (const char* id : {"GT_BASE", "GT_ENEMYBASE", "GT_CAP"}) {
-        graphics.push_back(std::make_unique<FakeLevelGraphic>(id, false));
-    }
     for (const auto& graphic : graphics) {
         world().graphicTypes().push_back(graphic.get());
     }
+    addPodGraphics();
     for (const auto& motion : motions) {
         world().motionTypes().push_back(motion.get());
     }

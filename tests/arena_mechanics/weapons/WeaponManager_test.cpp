@@ -34,14 +34,7 @@ class WeaponManagerTest : public ArenaWorldFixture {
 protected:
     void SetUp() override {
         ArenaWorldFixture::SetUp();
-        // Pods take their graphics from the cached level.
-        levels.addCommonTypes();
-        levels.addPlayableLevel(1);
-        cache.cacheCurrentLevel(1);
-        for (const char* id : {"GT_BASE", "GT_ENEMYBASE", "GT_CAP"}) {
-            graphics.push_back(std::make_unique<FakeLevelGraphic>(id, false));
-            world().graphicTypes().push_back(graphics.back().get());
-        }
+        holdPodLevel(levels, cache);
         for (int id = 0; id < weaponTypeCount; ++id) {
             const std::string name(weaponNames[id]);
             if (id == shield) {

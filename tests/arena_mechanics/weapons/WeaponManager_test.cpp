@@ -4,7 +4,9 @@
 #include "arena/parts/ParticleEffects.h"
 #include "arena/standin/StandInParticleManager.h"
 #include "arena/world/ArenaWorldFixture.h"
+#include "arena_mechanics/ArenaMechanics.h"
 #include "core/events/MechanicsEvents.h"
+#include "core/events/PresentationEvents.h"
 
 #include "arena/level/LevelDatabase.h"
 #include "arena/level/LogCapture.h"
@@ -193,6 +195,18 @@ TEST_F(WeaponManagerTest, TheDisplayOfARecordIsItsGraphicLabelAndOffset) {
     EXPECT_EQ(display->offset, displayOffset);
     EXPECT_FALSE(manager->weaponDisplay(weaponTypeCount).has_value());
     EXPECT_FALSE(manager->weaponDisplay(-1).has_value());
+
+    // A game made now reads the table into its own manager, and the event that shows the selected
+    // weapon takes the record from there; the weapon on the other side mirrors the offset.
+    VGGame running(nullptr, game->gameFolder(), withArenaMechanics({}));
+    VGGame::setCurrent(&running);
+    const WeaponDisplaySelectedEv selected(shield, 1);
+    EXPECT_EQ(selected.displayGraphic, "GT_ShieldDisplay");
+    EXPECT_EQ(selected.displayName, "Shield");
+    EXPECT_EQ(selected.offset, Vec3d(7.0, -2.7, 15.0));
+    const WeaponDisplaySelectedEv missile(WeaponDisplaySelectedEv::defaultWeapon, 0);
+    EXPECT_TRUE(missile.displayGraphic.empty()) << "the default missile has no display";
+    VGGame::setCurrent(game.get());
 }
 
 TEST_F(WeaponManagerTest, CopiesTakeEveryField) {

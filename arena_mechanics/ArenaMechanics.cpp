@@ -2,6 +2,8 @@
 
 #include "arena/game/VGGame.h"
 #include "arena/parts/EntityMotion.h"
+#include "arena_mechanics/collision/CollisionManager.h"
+#include "arena_mechanics/collision/HitCheckerFactory.h"
 #include "arena_mechanics/motion/MotionFactory.h"
 #include "arena_mechanics/weapons/WeaponManager.h"
 
@@ -9,8 +11,14 @@ ArenaComponents withArenaMechanics(ArenaComponents table) {
     if (!table.motion) {
         table.motion = &makeMotion;
     }
+    if (!table.hitChecker) {
+        table.hitChecker = &makeHitChecker;
+    }
     if (!table.weaponManager) {
         table.weaponManager = [](VGGame& game) { return std::make_unique<WeaponManager>(&game); };
+    }
+    if (!table.collisionManager) {
+        table.collisionManager = [](VGGame& game) { return std::make_unique<CollisionManager>(game); };
     }
     return table;
 }

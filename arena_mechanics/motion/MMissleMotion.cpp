@@ -6,6 +6,7 @@
 #include "arena/parts/EntityWeapon.h"
 #include "arena/world/Entity.h"
 #include "arena/world/SpaceManager.h"
+#include "arena_mechanics/collision/CollisionManager.h"
 #include "arena_mechanics/weapons/WeaponManager.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
@@ -70,9 +71,12 @@ void MMissleMotion::checkMissileCollision() {
         return;
     }
     const Vec3d p = position(now());
+    // The collision manager knows the arena's size; a game made with another one, the level.
+    const CollisionManager* collisions = CollisionManager::current();
     const CacheLevel* level = CacheLevel::current();
-    const double arenaSize = level != nullptr ? level->arenaSize() : 0;
-    if (level != nullptr && p.length() > arenaSize) {
+    const double arenaSize =
+        collisions != nullptr ? collisions->arenaSize() : (level != nullptr ? level->arenaSize() : 0.0);
+    if ((collisions != nullptr || level != nullptr) && p.length() > arenaSize) {
         game->addTimer(std::make_unique<MissileHitEv>(_name, _ownerPlayer, nullptr, 0, p, "-1", true, true),
                        0, 0);
     } else {

@@ -1,5 +1,7 @@
 #include "MotionWorldFixture.h"
 
+#include "arena_mechanics/BoxGraphic.h"
+
 #include "arena/parts/EntityGraphic.h"
 #include "arena/parts/EntityMotion.h"
 #include "arena/standin/StandInMWeapon.h"
@@ -10,43 +12,6 @@
 #include <cmath>
 
 namespace {
-
-// An entity graphic without a model whose collision body is the fixture's square footprint,
-// placed where the entity's motion puts the entity when the body is asked for.
-class BoxGraphic : public EntityGraphic {
-public:
-    BoxGraphic(Entity* entity, double halfSide, double radius)
-        : EntityGraphic(entity, "MGraphic"), m_entity(entity), m_halfSide(halfSide), m_radius(radius) {}
-
-    void draw(const DrawContext&, const Vec3d&, const Vec3d&, const Vec3d&) override {}
-    void drawWithFrame(const DrawContext&, const Vec3d&, const Vec3d&, const Vec3d&) override {}
-    void restoreTextures(platform::gfx::Device3D&) override {}
-    Corners boundingBoxCorners() const override { return {}; }
-    double radius() const override { return m_radius; }
-    bool updateBox(const Vec3d&, const Vec3d&, const Vec3d&) override { return false; }
-    LevelGraphic* firstHolder() const override { return nullptr; }
-    CollisionBody* collisionBody() override {
-        ++requests;
-        const EntityMotion* motion = m_entity->motion();
-        const Vec3d at = motion != nullptr ? motion->position(theClock().time()) : m_entity->startPosition();
-        // A fresh body each time: a body keeps the outline it once built for a wall test.
-        m_body = CollisionBody();
-        const double h = m_halfSide;
-        m_body.place(Vec3d(-h, 0, -h), Vec3d(h, 1, h), Matrix4d(), at);
-        return &m_body;
-    }
-    void setReleased(bool released) override { m_released = released; }
-    bool released() const override { return m_released; }
-
-    int requests {0};
-
-private:
-    Entity* m_entity;
-    double m_halfSide;
-    double m_radius;
-    bool m_released {false};
-    CollisionBody m_body;
-};
 
 // The stand-in weapon with a shield that a test switches on.
 class ShieldWeapon : public StandInMWeapon {

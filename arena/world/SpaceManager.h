@@ -18,6 +18,7 @@ class AddEnemyWUBEv;
 class AddPlayerEv;
 class AddPlayerWUBEv;
 class IniFile;
+class VGGame;
 class LoadGameEv;
 class MissileHitEv;
 class MissileReleasedEv;
@@ -138,6 +139,8 @@ public:
 private:
     using EntityList = std::vector<std::unique_ptr<Entity>>;
     EntityList::iterator findEntity(const std::string& name);
+    // Hands a new pod to the collision manager; a level whose pods overlap ends the game.
+    void addPodToCollisions(VGGame& game, Entity& pod);
     Entity& addPod(const std::string& name, const Vec3d& position, const Vec3d& lookAt, const Vec3d& up,
                    int health, Player* player, Wub* wub);
     // The nearest wanted entity strictly nearer than limit, or nullptr.

@@ -20,6 +20,7 @@
 #include "core/settings/Exception.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Log.h"
+#include "platform/MessageBox.h"
 #include "platform/Random.h"
 
 #include <array>
@@ -263,6 +264,19 @@ void SpaceManager::onAddPlayerEv(AddPlayerEv& event) {
     }
 }
 
+void SpaceManager::addPodToCollisions(VGGame& game, Entity& pod) {
+    AddPodToBBoxListEv box(&pod);
+    try {
+        game.deliverTo(game.collisionManager(), box);
+    } catch (const Exception& error) {
+        // The level's pods overlap: a game that cannot be played ends before it starts.
+        logError(error.text());
+        platform::messageBox(error.text(), "Event Error", platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::Error);
+        game.addRootTimer(std::make_unique<ExitGameEv>(), 0.0);
+    }
+}
+
 Entity& SpaceManager::addPod(const std::string& name, const Vec3d& position, const Vec3d& lookAt,
                              const Vec3d& up, int health, Player* player, Wub* wub) {
     VGGame* game = VGGame::current();
@@ -294,8 +308,7 @@ void SpaceManager::onAddPlayerWubEv(AddPlayerWUBEv& event) {
     if (game != nullptr) {
         AddPlayerWubToList listed(event.wub);
         game->deliverTo(game->cockpitViewer(), listed);
-        AddPodToBBoxListEv box(&pod);
-        game->deliverTo(game->collisionManager(), box);
+        addPodToCollisions(*game, pod);
     }
 }
 
@@ -310,8 +323,7 @@ void SpaceManager::onAddEnemyWubEv(AddEnemyWUBEv& event) {
         pod.motion()->execEvent(force);
     }
     if (game != nullptr) {
-        AddPodToBBoxListEv box(&pod);
-        game->deliverTo(game->collisionManager(), box);
+        addPodToCollisions(*game, pod);
     }
     if (event.lastPod && (game == nullptr || game->allowsLevelEvents())) {
         StartSpawnEnemiesEv spawn(-1);

@@ -87,11 +87,6 @@ public:
         bool known {false};
     };
     static Footprint footprintOf(const Entity& entity);
-    // A's answer to touching B (none: the arena's edge).
-    void respond(double t, Entity& a, Entity* b, int mode, Edge edge);
-
-private:
-    const BodyList& listFor(const Entity& entity) const;
     // What the pair rules read of an entity, gathered once per pass.
     struct PairFlags {
         bool pairable {false};
@@ -103,6 +98,11 @@ private:
     };
     static PairFlags pairFlagsOf(const Entity& entity);
     static bool paired(const PairFlags& a, const PairFlags& b);
+    // A's answer to touching B (none: the arena's edge).
+    void respond(double t, Entity& a, Entity* b, int mode, Edge edge);
+
+private:
+    const BodyList& listFor(const Entity& entity) const;
     bool collisionTest(double t, Entity& a, Entity& b, const Footprint& footprintA,
                        const Footprint& footprintB, Edge& edgeA, Edge& edgeB, Vec3d& point);
     void onAddPodToBBoxListEv(Entity& pod);

@@ -123,6 +123,34 @@ TEST_F(CollisionPass, TheComputersShipsPassThroughGatesAndMinesTheLocalShipDoesN
     }
 }
 
+TEST_F(CollisionPass, PairsAreFormedByTheirKindsAndNames) {
+    Entity& local = ship("local", 1, {0, 0, 0}, {});
+    Entity& computer = ship("computer", 2, {10, 0, 0}, {});
+    Entity& rock = add({.name = "rock", .position = {20, 0, 0}});
+    Entity& otherRock = add({.name = "otherRock", .position = {30, 0, 0}});
+    Entity& gate = add({.name = "ETP_Gate1", .position = {40, 0, 0}});
+    Entity& mine = add({.name = "ETP_Mine : 0", .type = "WEAPON", .position = {50, 0, 0}});
+    Entity& bubble = add({.name = "bubble", .type = "BONUS", .graphic = "GT_Rock", .motion = "MTP_BONUS"});
+    Entity& missile =
+        add({.name = "MISSILE1", .type = "MISSILE", .graphic = "GT_Missile", .motion = "MTP_MISSILE"});
+    const struct {
+        const Entity& a;
+        const Entity& b;
+        bool paired;
+    } cases[] = {
+        {local, computer, true}, {local, rock, true},     {rock, otherRock, false}, {bubble, rock, false},
+        {bubble, local, true},   {local, bubble, true},   {computer, gate, false},  {gate, computer, false},
+        {local, gate, true},     {computer, mine, false}, {local, mine, true},      {computer, rock, true},
+        {local, missile, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            CollisionManager::paired(CollisionManager::pairFlagsOf(c.a), CollisionManager::pairFlagsOf(c.b)),
+            c.paired)
+            << c.a.name() << " / " << c.b.name();
+    }
+}
+
 TEST_F(CollisionPass, AShipThatCrossedAThinRockIsPutBackOneRadiusShort) {
     halfSides["wall"] = 0.25;
     add({.name = "wall", .type = "OBSTACLE", .graphic = "GT_Rock", .motion = "MTP_STATIC"});

@@ -6,8 +6,14 @@
 #include "arena/level/CacheLevel.h"
 #include "arena_mechanics/collision/CollisionManager.h"
 #include "core/runtime/GlobalControl.h"
+#include "core/tables/EncryptorDecryptor.h"
+
+#include "support/MessageBoxAnswers.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -29,6 +35,31 @@ TEST(DemoCollisions, EveryLevelsPodsStandApartAndTheCheckRuns) {
         EXPECT_GT(manager->arenaSize(), 0);
         EXPECT_EQ(run.errors(), "");
     }
+}
+
+// Two of level 1's podiums moved onto one place: the third pod's arrival finds the overlap, and
+// the game that was being set up goes, with the reason in the error log.
+TEST(DemoCollisions, OverlappingPodsEndTheHalfLoadedGame) {
+    HeadlessGame run([](const std::filesystem::path& install) {
+        const std::filesystem::path table = install / "LEVELPODIUMS";
+        std::ifstream in(table);
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::string rows = text.str();
+        const std::string second = "\"-40 0 -110\",\"Pod2\"";
+        ASSERT_NE(rows.find(second), std::string::npos);
+        rows.replace(rows.find(second), second.size(), "\"-80 0 -110\",\"Pod2\"");
+        std::ofstream(table, std::ios::trunc) << rows;
+        // The game reads the tables back from their scrambled copies.
+        EncryptorDecryptor(table.string(), EncryptorDecryptor::copyPath(table.string())).encrypt();
+    });
+    const testsupport::MessageBoxAnswers boxes(platform::MessageBoxResult::Ok);
+    run.start({"Bumble-1", "Clover-1", "Puddle-1"});
+    run.runUntil([&run] { return run.game() == nullptr; }, 10.0);
+    EXPECT_EQ(run.game(), nullptr);
+    EXPECT_NE(run.errors().find("collide. please re-arrange one of the following tables"), std::string::npos)
+        << run.errors();
 }
 
 } // namespace

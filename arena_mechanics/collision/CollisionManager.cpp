@@ -304,6 +304,11 @@ bool CollisionManager::collisionTest(double t, Entity& a, Entity& b, const Footp
         if (other == nullptr || moving == nullptr || other->rayHit(flat(p), prev0, first, second) == 0) {
             return false;
         }
+        // Only a mover that came from outside crossed into the other: one leaving its footprint
+        // after a bounce would be put back inside it.
+        if (other->containsPoint(prev0)) {
+            return false;
+        }
         if (otherEntity.is(EntityCategory::BONUS) ||
             (mover.is(EntityCategory::SPACESHIP) && otherEntity.is(EntityCategory::POD) &&
              otherEntity.released())) {

@@ -1,5 +1,6 @@
 // The program started as a user starts it, its ship flown from the keyboard: the ship's own
-// motion trace shows the engine's force working against friction as its motion type gives them.
+// motion trace shows the engine's force working against friction as its motion type gives them,
+// and the collision manager keeping the ship inside the arena and outside its rocks.
 
 #include "core/settings/IniFile.h"
 #include "support/ProgramProcess.h"
@@ -16,13 +17,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,10 +45,18 @@ struct TraceRow {
     double absVel {0};
     double posX {0};
     double posZ {0};
+    double lookAtX {0};
+    double lookAtZ {0};
     double accelX {0};
     double accelZ {0};
     double forceFwd {0};
+    double turnRate {0};
 };
+
+// Where a row's ship looks: radians from +x toward +z.
+double headingOf(const TraceRow& row) {
+    return std::atan2(row.lookAtZ, row.lookAtX);
+}
 
 std::vector<std::string> splitCommas(const std::string& line) {
     std::vector<std::string> fields;
@@ -60,6 +76,17 @@ double number(const std::string& text) {
     return value;
 }
 
+// A position column of a table ("x y z"), on the ground.
+std::pair<double, double> groundPosition(const std::string& text) {
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    stream >> x >> y >> z;
+    return {x, z};
+}
+
 // The rows of a "_Motion.csv" trace: the header and the text lines between rows (forces,
 // velocities) do not begin with a digit.
 std::vector<TraceRow> readTrace(const std::filesystem::path& file) {
@@ -75,19 +102,16 @@ std::vector<TraceRow> readTrace(const std::filesystem::path& file) {
             continue;
         }
         rows.push_back({number(fields[0]), number(fields[3]), number(fields[4]), number(fields[6]),
-                        number(fields[12]), number(fields[14]), number(fields[16])});
+                        number(fields[9]), number(fields[11]), number(fields[12]), number(fields[14]),
+                        number(fields[16]), number(fields[17])});
     }
     return rows;
 }
 
-struct MotionType {
-    double engineForce {0};
-    double mass {0};
-    double friction {0};
-};
-
-// One row of the installation's MOTIONTYPES table, its columns found by the header's names.
-std::optional<MotionType> readMotionType(const std::filesystem::path& table, const std::string& type) {
+// One row of an installation's table, by the header's column names: the first row whose key
+// column holds key.
+std::optional<std::map<std::string, std::string>>
+readRow(const std::filesystem::path& table, const std::string& keyColumn, const std::string& key) {
     std::ifstream in(table);
     std::string line;
     if (!std::getline(in, line)) {
@@ -98,27 +122,32 @@ std::optional<MotionType> readMotionType(const std::filesystem::path& table, con
         std::erase(text, '\r');
         return text;
     };
-    std::vector<std::string> header = splitCommas(line);
-    const auto column = [&](const std::string& name) {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (unquoted(header[i]) == name) {
-                return i;
-            }
-        }
-        return header.size();
-    };
+    const std::vector<std::string> header = splitCommas(line);
     while (std::getline(in, line)) {
         const std::vector<std::string> fields = splitCommas(line);
-        if (fields.empty() || unquoted(fields[column("Type")]) != type) {
-            continue;
+        std::map<std::string, std::string> row;
+        for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) {
+            row[unquoted(header[i])] = unquoted(fields[i]);
         }
-        const auto field = [&](const std::string& name) {
-            const std::size_t i = column(name);
-            return i < fields.size() ? number(unquoted(fields[i])) : 0.0;
-        };
-        return MotionType {field("EngineForce"), field("Mass"), field("FRICTION")};
+        if (row[keyColumn] == key) {
+            return row;
+        }
     }
     return std::nullopt;
+}
+
+struct MotionType {
+    double engineForce {0};
+    double mass {0};
+    double friction {0};
+};
+
+std::optional<MotionType> readMotionType(const std::filesystem::path& table, const std::string& type) {
+    auto row = readRow(table, "Type", type);
+    if (!row) {
+        return std::nullopt;
+    }
+    return MotionType {number((*row)["EngineForce"]), number((*row)["Mass"]), number((*row)["FRICTION"])};
 }
 
 // What the X server shows over rect, read from the server: the toolkit's screen reads do not see
@@ -172,53 +201,117 @@ private:
     pid_t m_pid;
 };
 
-TEST(ArenaFlight, HoldingUpPushesTheShipForwardAgainstFrictionAsItsMotionTypeSays) {
-    const testsupport::TempDir install;
-    const testsupport::TempDir profile;
-    const testsupport::TempDir runtime;
-    const testsupport::TempDir work;
-    // The game writes into its installation: it plays in a copy, which traces the ship's motion.
-    std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
-    const std::filesystem::path gameSettings = install.path() / "WUBNovaWar" / "WUBNovaWar.ini";
-    std::filesystem::copy_file(DEDU_CONTENT_DIR "/WUBNovaWar/WUBNovaWar.ini", gameSettings,
-                               std::filesystem::copy_options::overwrite_existing);
-    IniFile(gameSettings.string()).writeString("MotionSettings", "OutputDebugData", "1");
-    const std::string root = install.path().string();
-    std::ofstream(profile.file("profile.ini"))
-        << "[InstallUS]\nQuorvanaPath=" << root << "\nLocalServerDataPath=" << root
-        << "\nSkinFullFileName=" << root
-        << "/Skin/MirabelQV600_800/skin.ini\nstarterModule=Album\nUser_id=Player1\n";
+// A copy of the demo installation playing level 1, its ship's motion traced, the program running
+// and taking keys from the window under the pointer.
+class ArenaFlight : public testing::Test {
+protected:
+    void SetUp() override {
+        // The game writes into its installation: it plays in a copy, which traces the ship's motion.
+        std::filesystem::copy(DEDU_DEMO_DIR, m_install.path(), std::filesystem::copy_options::recursive);
+        const std::filesystem::path gameSettings = m_install.path() / "WUBNovaWar" / "WUBNovaWar.ini";
+        std::filesystem::copy_file(DEDU_CONTENT_DIR "/WUBNovaWar/WUBNovaWar.ini", gameSettings,
+                                   std::filesystem::copy_options::overwrite_existing);
+        IniFile(gameSettings.string()).writeString("MotionSettings", "OutputDebugData", "1");
+        const std::string root = m_install.path().string();
+        std::ofstream(m_profile.file("profile.ini"))
+            << "[InstallUS]\nQuorvanaPath=" << root << "\nLocalServerDataPath=" << root
+            << "\nSkinFullFileName=" << root
+            << "/Skin/MirabelQV600_800/skin.ini\nstarterModule=Album\nUser_id=Player1\n";
+
+        ::setenv("DEDU_ARENA_LEVEL", "1", 1);
+        ::unsetenv("DEDU_SCREENSHOT");
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        const pid_t program =
+            testsupport::startProgram(DEDU_PROGRAM, m_work.path(), m_profile.path(), m_runtime.path());
+        ::unsetenv("DEDU_ARENA_LEVEL");
+        m_running = std::make_unique<RunningProgram>(program);
+
+        // The game takes keys from three seconds of its time on.
+        const auto playing = [this] {
+            const std::vector<TraceRow> rows = trace();
+            return !rows.empty() && rows.back().time > 3.5;
+        };
+        ASSERT_TRUE(testsupport::waitUntil(playing, std::chrono::seconds(60))) << "the game never took keys";
+        // Without a window manager the keys go to the window under the pointer.
+        m_keyboard.MouseMove(gameArea.x + gameArea.width / 2, gameArea.y + gameArea.height / 2);
+        pumpFor(std::chrono::milliseconds(200));
+    }
+
     // The local ship is "PLAYER:<account>"; its trace lands in the program's working folder, which
     // the program moves to its installation.
-    const std::filesystem::path trace = install.path() / "PLAYER_Player1_Motion.csv";
+    std::vector<TraceRow> trace() const { return readTrace(m_install.path() / "PLAYER_Player1_Motion.csv"); }
 
-    ::setenv("DEDU_ARENA_LEVEL", "1", 1);
-    ::unsetenv("DEDU_SCREENSHOT");
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    const pid_t program =
-        testsupport::startProgram(DEDU_PROGRAM, work.path(), profile.path(), runtime.path());
-    ::unsetenv("DEDU_ARENA_LEVEL");
-    RunningProgram running(program);
+    void hold(int key, std::chrono::milliseconds span) {
+        m_keyboard.KeyDown(key);
+        pumpFor(span);
+        m_keyboard.KeyUp(key);
+    }
 
-    // The game takes keys from three seconds of its time on.
-    const auto playing = [&] {
-        const std::vector<TraceRow> rows = readTrace(trace);
-        return !rows.empty() && rows.back().time > 3.5;
-    };
-    ASSERT_TRUE(testsupport::waitUntil(playing, std::chrono::seconds(60))) << "the game never took keys";
+    // Saves the game's picture into the build's screenshots and stops the program, whose trace is
+    // then complete.
+    void finish(const std::string& screenshot) {
+        pumpFor(std::chrono::milliseconds(300));
+        EXPECT_TRUE(saveScreen(gameArea, std::filesystem::path(DEDU_SCREENSHOTS) / screenshot));
+        m_running->stop();
+    }
 
-    // Without a window manager the keys go to the window under the pointer.
-    wxUIActionSimulator keyboard;
-    keyboard.MouseMove(gameArea.x + gameArea.width / 2, gameArea.y + gameArea.height / 2);
-    pumpFor(std::chrono::milliseconds(200));
-    keyboard.KeyDown(WXK_UP);
-    pumpFor(std::chrono::seconds(2));
-    keyboard.KeyUp(WXK_UP);
-    pumpFor(std::chrono::milliseconds(300));
-    EXPECT_TRUE(saveScreen(gameArea, std::filesystem::path(DEDU_SCREENSHOTS) / "arena-flight.png"));
-    running.stop();
+    // Turns the ship where it stands with Left and Right until its trace shows it resting on the
+    // heading (radians from +x toward +z); returns whether it did in time.
+    bool turnTo(double heading, std::chrono::seconds limit) {
+        // Right turns toward smaller headings. The turn rate ramps up and down, at 1 rad/s² or
+        // faster: a key goes up once the turn, slowing at that pace, would stop within the tolerance.
+        constexpr double tolerance = 0.02;
+        int turning = 0;
+        bool there = false;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!there && std::chrono::steady_clock::now() < end) {
+            pumpFor(std::chrono::milliseconds(20));
+            const std::vector<TraceRow> rows = trace();
+            if (rows.empty()) {
+                continue;
+            }
+            const TraceRow& last = rows.back();
+            const double coming = std::remainder(heading - headingOf(last), 2 * std::numbers::pi) -
+                                  last.turnRate * std::abs(last.turnRate) / 2;
+            there = std::abs(coming) < tolerance && std::abs(last.turnRate) < 0.01;
+            int wanted = 0;
+            if (coming < -tolerance) {
+                wanted = WXK_RIGHT;
+            } else if (coming > tolerance) {
+                wanted = WXK_LEFT;
+            }
+            if (wanted != turning) {
+                if (turning != 0) {
+                    m_keyboard.KeyUp(turning);
+                }
+                if (wanted != 0) {
+                    m_keyboard.KeyDown(wanted);
+                }
+                turning = wanted;
+            }
+        }
+        if (turning != 0) {
+            m_keyboard.KeyUp(turning);
+        }
+        return there;
+    }
 
-    const std::vector<TraceRow> rows = readTrace(trace);
+    const std::filesystem::path& installation() const { return m_install.path(); }
+
+private:
+    const testsupport::TempDir m_install;
+    const testsupport::TempDir m_profile;
+    const testsupport::TempDir m_runtime;
+    const testsupport::TempDir m_work;
+    std::unique_ptr<RunningProgram> m_running;
+    wxUIActionSimulator m_keyboard;
+};
+
+TEST_F(ArenaFlight, HoldingUpPushesTheShipForwardAgainstFrictionAsItsMotionTypeSays) {
+    hold(WXK_UP, std::chrono::seconds(2));
+    finish("arena-flight.png");
+
+    const std::vector<TraceRow> rows = trace();
     // The force acts from the motion's next acceleration update after the key.
     const auto first = std::find_if(rows.begin(), rows.end(), [](const TraceRow& row) {
         return row.forceFwd == 1 && (row.accelX != 0 || row.accelZ != 0);
@@ -230,7 +323,7 @@ TEST(ArenaFlight, HoldingUpPushesTheShipForwardAgainstFrictionAsItsMotionTypeSay
     EXPECT_GE(span, 1.5) << "the key was held for two seconds";
 
     // The local player's ship moves as the "MTP_DINAMIC" row of the level's tables says.
-    const std::optional<MotionType> motion = readMotionType(install.path() / "MOTIONTYPES", "MTP_DINAMIC");
+    const std::optional<MotionType> motion = readMotionType(installation() / "MOTIONTYPES", "MTP_DINAMIC");
     ASSERT_TRUE(motion.has_value());
     const double force = motion->engineForce;
     const double mass = motion->mass;
@@ -246,6 +339,106 @@ TEST(ArenaFlight, HoldingUpPushesTheShipForwardAgainstFrictionAsItsMotionTypeSay
     EXPECT_NEAR(travelled, expected, expected * 0.05) << "over " << span << " s";
     EXPECT_GT(last->absVel, first->absVel);
     EXPECT_LT(last->absVel, top) << "friction keeps the ship below its top speed";
+}
+
+TEST_F(ArenaFlight, TowardTheEdgeTheShipIsPushedBackIntoTheArena) {
+    const auto level = readRow(installation() / "LEVELS", "LEVELID", "LVL_1");
+    ASSERT_TRUE(level.has_value());
+    const auto arena = readRow(installation() / "ARENATYPES", "ArenaTypeID", level->at("ARENATYPEID"));
+    ASSERT_TRUE(arena.has_value());
+    const double arenaSize = number(arena->at("ArenaSize"));
+    ASSERT_GT(arenaSize, 0);
+
+    // The ship starts 60 units behind the centre looking at it, so the nearest part of the edge lies
+    // behind it, 140 units away; but its own pods stand on the podiums 50 units behind it. Turned a
+    // little, it backs out between two of them on to the edge, there in about four seconds, and
+    // pushes against it for three more.
+    const auto left = readRow(installation() / "LEVELPODIUMS", "Name", "Pod3");
+    const auto right = readRow(installation() / "LEVELPODIUMS", "Name", "Pod4");
+    ASSERT_TRUE(left.has_value() && right.has_value());
+    const auto [leftX, leftZ] = groundPosition(left->at("PodiumPosition"));
+    const auto [rightX, rightZ] = groundPosition(right->at("PodiumPosition"));
+    const TraceRow start = trace().back();
+    const double gapX = (leftX + rightX) / 2;
+    const double gapZ = (leftZ + rightZ) / 2;
+    ASSERT_TRUE(turnTo(std::atan2(start.posZ - gapZ, start.posX - gapX), std::chrono::seconds(5)));
+    hold(WXK_DOWN, std::chrono::seconds(7));
+    // Left alone, the ship comes to rest inside.
+    pumpFor(std::chrono::milliseconds(1500));
+    finish("arena-edge.png");
+
+    const std::vector<TraceRow> rows = trace();
+    ASSERT_FALSE(rows.empty());
+    double farthest = 0;
+    double fastest = 0;
+    for (const TraceRow& row : rows) {
+        farthest = std::max(farthest, std::hypot(row.posX, row.posZ));
+        fastest = std::max(fastest, row.absVel);
+    }
+    EXPECT_GT(farthest, arenaSize - 1) << "the ship never reached the edge";
+    // The manager looks every 0.07 s: a ship it found inside, or sent back, at one look is at most
+    // 0.07 s of flight farther out at the next; the allowance covers the frame in which the look
+    // falls.
+    constexpr double collisionStep = 0.07;
+    constexpr double frameAllowance = 1.0;
+    EXPECT_LE(farthest, arenaSize + collisionStep * fastest + frameAllowance) << "top speed " << fastest;
+    EXPECT_LT(std::hypot(rows.back().posX, rows.back().posZ), arenaSize) << "the ship stayed outside";
+}
+
+TEST_F(ArenaFlight, TowardARockTheShipStopsAtItsSide) {
+    // Level 1's first rock stands ahead of the ship and a little to its right.
+    const auto rock = readRow(installation() / "LEVELENTITIES", "ID", "L1_Rock1");
+    ASSERT_TRUE(rock.has_value());
+    const auto [rockX, rockZ] = groundPosition(rock->at("STARTPOSITION"));
+
+    const TraceRow start = trace().back();
+    ASSERT_TRUE(turnTo(std::atan2(rockZ - start.posZ, rockX - start.posX), std::chrono::seconds(5)));
+    // About 75 units ahead: there in under three seconds, then pushing against the rock.
+    hold(WXK_UP, std::chrono::milliseconds(4500));
+    finish("arena-rock.png");
+
+    // From rock.x and player.x: at the height where the bodies keep their walls (0.1 to 1.49) the
+    // rock's walls stand 2.1 to 3.45 from its centre and its whole model reaches 4.31 out; the
+    // ship's hull is 1.35 to 1.58 from its centre to its sides and nose.
+    constexpr double rockWall = 2.1;
+    constexpr double rockOutline = 4.31;
+    constexpr double shipSide = 1.35;
+    constexpr double shipNose = 1.58;
+    // A ship touching the rock has its centre at least this far from the rock's.
+    constexpr double touching = rockWall + shipSide;
+
+    const std::vector<TraceRow> rows = trace();
+    ASSERT_FALSE(rows.empty());
+    const auto distance = [&](const TraceRow& row) { return std::hypot(row.posX - rockX, row.posZ - rockZ); };
+    double nearest = distance(rows.front());
+    double fastest = 0;
+    for (const TraceRow& row : rows) {
+        nearest = std::min(nearest, distance(row));
+        fastest = std::max(fastest, row.absVel);
+    }
+    ASSERT_LT(nearest, rockOutline + shipNose) << "the ship never reached the rock";
+    // A look every 0.07 s lets a ship in by up to 0.07·|v| before it is backed off; at the
+    // ship's speed here that is nearly the touching distance itself, so the bound is the weaker
+    // one that still shows a ship driven into the rock: its centre never gets inside the walls.
+    EXPECT_GE(nearest, rockWall) << "at up to " << fastest << " units/s";
+    // The way the ship came: it flew straight at the rock's centre. Sent back off the wall facing
+    // it, it may slide round the rock while Up is held, but it never passes the centre while in
+    // line with the rock (within the rock's walls of the line it came in on). Once the keys are up
+    // it rests outside the rock, at most what it gains from a standstill in one look
+    // (½·40·0.07² = 0.1) inside the touching distance.
+    const double wayX = (rockX - start.posX) / distance(start);
+    const double wayZ = (rockZ - start.posZ) / distance(start);
+    double deepest = -distance(start);
+    for (const TraceRow& row : rows) {
+        const double along = (row.posX - rockX) * wayX + (row.posZ - rockZ) * wayZ;
+        const double across = std::fabs((row.posX - rockX) * wayZ - (row.posZ - rockZ) * wayX);
+        if (across < rockWall) {
+            deepest = std::max(deepest, along);
+        }
+    }
+    EXPECT_LT(deepest, 0) << "the ship was carried through the rock";
+    EXPECT_GE(distance(rows.back()), touching - 0.1)
+        << "the ship rests inside the rock at (" << rows.back().posX << ", " << rows.back().posZ << ")";
 }
 
 } // namespace

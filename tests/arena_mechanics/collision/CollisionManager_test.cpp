@@ -163,6 +163,19 @@ TEST_F(CollisionPass, AShipThatCrossedAThinRockIsPutBackOneRadiusShort) {
     EXPECT_EQ(collisions(s).size(), 1U);
 }
 
+// After a bounce a ship can still stand inside a rock's footprint, outside its walls; flying out
+// of the footprint is no crossing into the rock.
+TEST_F(CollisionPass, AShipLeavingARocksFootprintIsNotPutBackInside) {
+    halfSides["boulder"] = 3.0;
+    add({.name = "boulder", .type = "OBSTACLE", .graphic = "GT_Rock", .motion = "MTP_STATIC"});
+    Entity& s = ship("leaving", 1, {0, 0, -5}, {0, 0, -40});
+    startRun();
+    motionOf(s).setPrevPosition({0, 0, -2.5});
+    manager().pass();
+    EXPECT_DOUBLE_EQ(motionOf(s).position(0).z, -5);
+    EXPECT_TRUE(collisions(s).empty());
+}
+
 TEST_F(CollisionPass, AReleasedPodOfTheComputerTouchedByThePlayerIsCaptured) {
     Player local("tester", 1, {});
     walls["pod"] = walls["PLAYER:tester"] = true;

@@ -21,6 +21,8 @@
 
 #include <strings.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,16 +48,16 @@ double now() {
 
 // A copy of an entity's body placed at its pose, inflated by the margin (made smaller for the
 // trees, whose crowns stand wider than their trunks).
-std::unique_ptr<CollisionBody> inflatedCopy(Entity& owner, double margin) {
+std::optional<ListedBody> inflatedCopy(Entity& owner, double margin) {
     EntityGraphic* graphic = owner.graphic();
     CollisionBody* body = graphic != nullptr ? graphic->collisionBody() : nullptr;
     if (body == nullptr) {
-        return nullptr;
+        return std::nullopt;
     }
     auto copy = std::make_unique<CollisionBody>(&owner, *body);
     const std::size_t tree = owner.name().find("tree");
     copy->inflate(tree != std::string::npos && tree > 0 ? -0.4 * margin : margin);
-    return copy;
+    return ListedBody {std::move(copy), owner.name(), owner.lifeToken()};
 }
 
 } // namespace
@@ -139,7 +141,7 @@ void CollisionManager::start() {
         for (const std::unique_ptr<Entity>& entity : world->entities()) {
             if (entity && entity->motion() != nullptr && entity->motion()->isStatic()) {
                 if (auto copy = inflatedCopy(*entity, list->margin)) {
-                    list->bodies.push_back(std::move(copy));
+                    list->bodies.push_back(std::move(*copy));
                 }
             }
         }
@@ -157,7 +159,7 @@ double CollisionManager::bodyMargin(const Entity& entity) {
 void CollisionManager::onAddPodToBBoxListEv(Entity& pod) {
     for (BodyList* list : {&_bodies, &_bodiesWide}) {
         if (auto copy = inflatedCopy(pod, list->margin)) {
-            list->bodies.push_back(std::move(copy));
+            list->bodies.push_back(std::move(*copy));
         }
     }
     ++_podsAdded;
@@ -169,9 +171,10 @@ void CollisionManager::onAddPodToBBoxListEv(Entity& pod) {
 
 void CollisionManager::onRemoveEntityEv(const std::string& name) {
     for (BodyList* list : {&_bodies, &_bodiesWide}) {
-        const auto found = std::find_if(list->bodies.begin(), list->bodies.end(), [&name](const auto& body) {
-            return body->owner() != nullptr && ::strcasecmp(body->owner()->name().c_str(), name.c_str()) == 0;
-        });
+        const auto found =
+            std::find_if(list->bodies.begin(), list->bodies.end(), [&name](const ListedBody& listed) {
+                return ::strcasecmp(listed.ownerName.c_str(), name.c_str()) == 0;
+            });
         if (found != list->bodies.end()) {
             list->bodies.erase(found);
         }
@@ -181,13 +184,14 @@ void CollisionManager::onRemoveEntityEv(const std::string& name) {
 void CollisionManager::checkOverlaps() const {
     const auto& bodies = _bodiesWide.bodies;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        const Entity* first = bodies[i]->owner();
+        const Entity* first = bodies[i].owner();
         if (first == nullptr || !first->collidable()) {
             continue;
         }
         for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-            const Entity* second = bodies[j]->owner();
-            if (second == nullptr || !second->collidable() || !bodies[i]->footprintOverlaps(*bodies[j])) {
+            const Entity* second = bodies[j].owner();
+            if (second == nullptr || !second->collidable() ||
+                !bodies[i].body->footprintOverlaps(*bodies[j].body)) {
                 continue;
             }
             const std::string text = "Entities " + first->name() + " and " + second->name() +

@@ -16,11 +16,21 @@
 class Entity;
 class VGGame;
 
-// Inflated copies of the bodies of fixed entities and pods; each copy knows its owner entity.
+// An inflated copy of an entity's body. The owner can leave the world before the copy leaves the
+// list: it is read only while it lives, and its name is kept for the removal.
+struct ListedBody {
+    std::unique_ptr<CollisionBody> body;
+    std::string ownerName;
+    std::weak_ptr<const void> ownerLife;
+
+    Entity* owner() const { return ownerLife.expired() ? nullptr : body->owner(); }
+};
+
+// Inflated copies of the bodies of fixed entities and pods.
 struct BodyList {
     double margin {0};
     bool enabled {true};
-    std::vector<std::unique_ptr<CollisionBody>> bodies;
+    std::vector<ListedBody> bodies;
 };
 
 // What a segment query found: the crossed body's corners, the crossing nearest to the start,

@@ -28,22 +28,22 @@ bool CollisionManager::findBodyOnSegment(const Entity& entity, const Vec3d& a, c
     hit = BodyHit {};
     bool found = false;
     double best = std::numeric_limits<double>::max();
-    const auto take = [&](const CollisionBody& body, const Vec3d& point, int crossings) {
+    const auto take = [&](const ListedBody& listed, const Vec3d& point, int crossings) {
         const double distance = point.distance(a);
         if (distance >= best) {
             return;
         }
         best = distance;
         for (int i = 0; i < CollisionBody::cornerCount; ++i) {
-            hit.corners[static_cast<std::size_t>(i)] = body.corner(i);
+            hit.corners[static_cast<std::size_t>(i)] = listed.body->corner(i);
         }
         hit.point = point;
-        hit.owner = body.owner();
-        hit.ownerName = body.owner()->name();
+        hit.owner = listed.owner();
+        hit.ownerName = listed.ownerName;
         hit.crossings = crossings;
     };
-    for (const std::unique_ptr<CollisionBody>& body : listFor(entity).bodies) {
-        const Entity* owner = body->owner();
+    for (const ListedBody& listed : listFor(entity).bodies) {
+        const Entity* owner = listed.owner();
         if (owner == nullptr || !owner->canCollideWith(entity)) {
             continue;
         }
@@ -51,7 +51,7 @@ bool CollisionManager::findBodyOnSegment(const Entity& entity, const Vec3d& a, c
         Vec3d second;
         // The footprint edges only: the inflated copy's walls stand where the owner's do, and the
         // wall test would also build an outline into the listed copy.
-        int crossings = body->rayHit(a, b, first, second);
+        int crossings = listed.body->rayHit(a, b, first, second);
         // A path that only ends inside the margin is blocked only when it reaches the owner itself.
         if (crossings == 1) {
             crossings = ownBodyHit(*owner, a, b, first, second);
@@ -60,18 +60,18 @@ bool CollisionManager::findBodyOnSegment(const Entity& entity, const Vec3d& a, c
             continue;
         }
         found = true;
-        take(*body, first, crossings);
+        take(listed, first, crossings);
         if (crossings == 2) {
-            take(*body, second, 2);
+            take(listed, second, 2);
         }
     }
     return found;
 }
 
 bool CollisionManager::findBodyAtPoint(const Entity& entity, const Vec3d& p, Entity*& owner) const {
-    for (const std::unique_ptr<CollisionBody>& body : listFor(entity).bodies) {
-        Entity* bodyOwner = body->owner();
-        if (bodyOwner != nullptr && bodyOwner->collidable() && body->containsPoint(p)) {
+    for (const ListedBody& listed : listFor(entity).bodies) {
+        Entity* bodyOwner = listed.owner();
+        if (bodyOwner != nullptr && bodyOwner->collidable() && listed.body->containsPoint(p)) {
             owner = bodyOwner;
             return true;
         }

@@ -235,6 +235,25 @@ TEST_F(CollisionPass, PodsThatOverlapStopTheLoadUnlessTheSettingsAllowIt) {
     }
 }
 
+// The lists keep copies of bodies whose owners may leave the world without telling the manager.
+TEST_F(CollisionPass, ABodyWhoseOwnerHasGoneIsIgnoredAndRemovedByName) {
+    halfSides["rock"] = 2.0;
+    add({.name = "rock"});
+    Entity& s = ship("asker", 1, {20, 0, 0}, {});
+    startRun();
+    ASSERT_EQ(manager().bodies().bodies.size(), 1U);
+    Entity* owner = nullptr;
+    EXPECT_TRUE(manager().findBodyAtPoint(s, {0, 0, 0}, owner));
+    world().removeEntity("rock");
+    EXPECT_FALSE(manager().findBodyAtPoint(s, {0, 0, 0}, owner));
+    BodyHit hit;
+    EXPECT_FALSE(manager().findBodyOnSegment(s, {-20, 0, 0}, {20, 0, 0}, hit));
+    RemoveEntityEv gone(nullptr, "ROCK");
+    manager().execEvent(gone);
+    EXPECT_TRUE(manager().bodies().bodies.empty());
+    EXPECT_TRUE(manager().bodiesWide().bodies.empty());
+}
+
 // Pinned: a ship taking a bonus ends the pass, so the entities after it keep the position they
 // had at the previous pass.
 TEST_F(CollisionPass, ATakenBonusEndsThePass) {

@@ -152,7 +152,7 @@ TEST_F(CollisionQueries, TheHitIsTheNearestCrossingWithTheInflatedBodysCorners) 
     EXPECT_EQ(hit.ownerName, "near");
     EXPECT_EQ(hit.crossings, 2);
     expectNear(hit.point, Vec3d(-edge, 0, 0));
-    const CollisionBody& listed = *manager().bodies().bodies.at(1);
+    const CollisionBody& listed = *manager().bodies().bodies.at(1).body;
     for (int i = 0; i < CollisionBody::cornerCount; ++i) {
         expectNear(hit.corners.at(static_cast<std::size_t>(i)), listed.corner(i));
     }

@@ -95,6 +95,24 @@ Wub* ArenaWorldFixture::wub(const std::string& id, const std::string& podName) {
     return wubs.back().get();
 }
 
+void ArenaWorldFixture::remakeGame(const ArenaComponents& parts) {
+    gameEvents.reset();
+    VGGame::setCurrent(nullptr);
+    game.reset();
+    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
+                                    withArenaMechanics(parts));
+    VGGame::setCurrent(game.get());
+    game->makeGameParts();
+    gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
+    game->addEventTarget(gameEvents.get());
+    for (const auto& graphic : graphics) {
+        world().graphicTypes().push_back(graphic.get());
+    }
+    for (const auto& motion : motions) {
+        world().motionTypes().push_back(motion.get());
+    }
+}
+
 void ArenaWorldFixture::holdPodLevel(leveltest::LevelDatabase& levels, CacheLevel& cache) {
     levels.addCommonTypes();
     levels.addPlayableLevel(1);

@@ -4,6 +4,7 @@
 
 #include "arena/game/VGGame.h"
 #include "arena/level/LevelRecords.h"
+#include "arena/parts/ArenaComponents.h"
 #include "arena/parts/LevelGraphic.h"
 #include "arena/standin/RecordingStandIn.h"
 #include "arena/world/Entity.h"
@@ -68,6 +69,9 @@ protected:
     Entity& opponentShip(const std::string& name, const Vec3d& position);
     // The time of the game clock (stopped).
     void at(double time);
+    // The fixture's game made again with these parts (the mechanics fill the rest), the world
+    // given the fixture's graphic and motion types.
+    void remakeGame(const ArenaComponents& parts);
     // Pods take their graphics from the cached level: level 1 of a small database held by the
     // cache, and the pods' graphic types in the world.
     void holdPodLevel(leveltest::LevelDatabase& levels, CacheLevel& cache);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -176,23 +177,33 @@ TEST_F(CollisionPass, AShipLeavingARocksFootprintIsNotPutBackInside) {
     EXPECT_TRUE(collisions(s).empty());
 }
 
-TEST_F(CollisionPass, AReleasedPodOfTheComputerTouchedByThePlayerIsCaptured) {
+TEST_F(CollisionPass, AReleasedPodOfTheComputerTouchedByThePlayerIsCapturedOutsideTheDemo) {
     Player local("tester", 1, {});
-    walls["pod"] = walls["PLAYER:tester"] = true;
-    halfSides["pod"] = 1.2;
-    Entity& pod = add({.name = "pod", .type = "POD", .graphic = "", .motion = "MTP_POD", .health = 5});
-    own(pod, 2, nullptr, wub("w1", "pod"));
-    pod.setReleased(true);
-    Entity& s = ship("PLAYER:tester", 1, {0.5, 0, 0}, {2, 0, 0});
-    OwnerSetEv owner;
-    owner.player = &local;
-    owner.ownerKind = 1;
-    s.execEvent(owner);
-    startRun();
-    const std::size_t before = root->timerCount();
-    manager().pass();
-    EXPECT_EQ(root->timerCount(), before + 1) << "WonWubOnGameEv on the root's list";
-    EXPECT_TRUE(collisions(s).empty()) << "no bounce";
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo" : "game");
+        const std::string podName = demo ? "demoPod" : "pod";
+        const std::string shipName = demo ? "PLAYER:demo" : "PLAYER:tester";
+        walls[podName] = walls[shipName] = true;
+        halfSides[podName] = 1.2;
+        Entity& pod = add({.name = podName, .type = "POD", .graphic = "", .motion = "MTP_POD", .health = 5});
+        own(pod, 2, nullptr, wub(podName + "-wub", podName));
+        pod.setReleased(true);
+        Entity& s = ship(shipName, 1, {0.5, 0, 0}, {2, 0, 0});
+        OwnerSetEv owner;
+        owner.player = &local;
+        owner.ownerKind = 1;
+        s.execEvent(owner);
+        game->setDemo(demo);
+        startRun();
+        const std::size_t before = root->timerCount();
+        manager().pass();
+        EXPECT_EQ(root->timerCount(), before + (demo ? 0 : 1)) << "WonWubOnGameEv on the root's list";
+        const std::vector<std::string> events = heard(s);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "ManeuverEndedEv"), demo ? 0 : 1);
+        EXPECT_TRUE(collisions(s).empty()) << "no bounce";
+        world().removeEntity(shipName);
+        world().removeEntity(podName);
+    }
 }
 
 TEST_F(CollisionPass, PodsThatOverlapStopTheLoadUnlessTheSettingsAllowIt) {

@@ -45,27 +45,13 @@ protected:
         ArenaWorldFixture::SetUp();
 
         // The fixture's game again, with square bodies and the real collision manager.
-        gameEvents.reset();
-        VGGame::setCurrent(nullptr);
-        game.reset();
         ArenaComponents parts;
         parts.graphic = [](const GraphicRequest& request) {
             return std::make_unique<BoxGraphic>(request.entity, halfSide, halfSide * std::numbers::sqrt2);
         };
         parts.collisionManager = [](VGGame& owner) { return std::make_unique<CollisionManager>(owner); };
-        game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
-                                        withArenaMechanics(parts));
-        VGGame::setCurrent(game.get());
-        game->makeGameParts();
-        gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
-        game->addEventTarget(gameEvents.get());
-        for (const auto& graphic : graphics) {
-            world().graphicTypes().push_back(graphic.get());
-        }
+        remakeGame(parts);
         addPodGraphics();
-        for (const auto& motion : motions) {
-            world().motionTypes().push_back(motion.get());
-        }
         at(1.0);
     }
 

@@ -40,9 +40,6 @@ void CollisionWorldFixture::SetUp() {
     root = std::make_unique<GlobalControl>(nullptr, rootParts);
 
     // The fixture's game again, with square bodies and the real collision manager.
-    gameEvents.reset();
-    VGGame::setCurrent(nullptr);
-    game.reset();
     ArenaComponents parts;
     parts.graphic = [this](const GraphicRequest& request) {
         const std::string& name = request.entity->name();
@@ -52,19 +49,8 @@ void CollisionWorldFixture::SetUp() {
         return std::make_unique<BoxGraphic>(request.entity, half, half * std::sqrt(2.0),
                                             walled != walls.end() && walled->second);
     };
-    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "/",
-                                    withArenaMechanics(parts));
-    VGGame::setCurrent(game.get());
-    game->makeGameParts();
-    gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
-    game->addEventTarget(gameEvents.get());
-    for (const auto& graphic : graphics) {
-        world().graphicTypes().push_back(graphic.get());
-    }
+    remakeGame(parts);
     addPodGraphics();
-    for (const auto& motion : motions) {
-        world().motionTypes().push_back(motion.get());
-    }
 }
 
 void CollisionWorldFixture::TearDown() {
@@ -110,6 +96,11 @@ void CollisionWorldFixture::poses(double t) {
 std::vector<Vec3d> CollisionWorldFixture::collisions(const Entity& entity) const {
     const auto found = collisionLogs.find(&entity);
     return found != collisionLogs.end() ? found->second->velocities : std::vector<Vec3d>();
+}
+
+std::vector<std::string> CollisionWorldFixture::heard(const Entity& entity) const {
+    const auto found = collisionLogs.find(&entity);
+    return found != collisionLogs.end() ? found->second->received() : std::vector<std::string>();
 }
 
 void CollisionWorldFixture::startRun() {

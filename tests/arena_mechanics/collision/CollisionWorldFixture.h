@@ -46,6 +46,8 @@ protected:
     void startRun(CollisionManager& collisions);
     // The velocities of the EntityCollidedEv that reached the entity, in order.
     std::vector<Vec3d> collisions(const Entity& entity) const;
+    // The names of every event the entity heard since it was made.
+    std::vector<std::string> heard(const Entity& entity) const;
 
     // Half the side of an entity's square, by name (default 1.0); radius the half diagonal.
     std::map<std::string, double> halfSides;

@@ -7,6 +7,7 @@
 #include "arena/standin/StandInMWeapon.h"
 #include "arena_mechanics/ArenaMechanics.h"
 #include "arena_mechanics/BoxGraphic.h"
+#include "arena_mechanics/ShieldWeapon.h"
 #include "arena_mechanics/collision/MCollision.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
@@ -27,16 +28,6 @@ public:
     }
 
     std::vector<BeamAim> aims;
-};
-
-// The stand-in weapon with a shield that a test switches on.
-class ShieldWeapon : public StandInMWeapon {
-public:
-    using StandInMWeapon::StandInMWeapon;
-
-    int shieldPower() const override { return power; }
-
-    int power {0};
 };
 
 } // namespace
@@ -75,9 +66,6 @@ void HitCheckWorld::SetUp() {
     ArenaWorldFixture::SetUp();
 
     // The fixture's game again, made with the parts the checkers read.
-    gameEvents.reset();
-    VGGame::setCurrent(nullptr);
-    game.reset();
     ArenaComponents parts;
     parts.graphic = [this](const GraphicRequest& request) -> std::unique_ptr<EntityGraphic> {
         const auto radius = radii.find(request.entity->name());
@@ -93,23 +81,12 @@ void HitCheckWorld::SetUp() {
     parts.collisionManager = [](VGGame& owner) {
         return std::make_unique<HitRecorder>(&owner, "CollisionManager");
     };
-    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
-                                    withArenaMechanics(parts));
-    VGGame::setCurrent(game.get());
-    game->makeGameParts();
-    gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
-    game->addEventTarget(gameEvents.get());
+    remakeGame(parts);
     m_missileHits = static_cast<HitRecorder*>(game->collisionManager());
     // Below the weapon manager, which passes the events it receives to its children first.
     m_weaponHits = std::make_unique<HitRecorder>(game->weaponManager(), "weapon hits");
     game->weaponManager()->addEventTarget(m_weaponHits.get());
-    for (const auto& graphic : graphics) {
-        world().graphicTypes().push_back(graphic.get());
-    }
     addPodGraphics();
-    for (const auto& motion : motions) {
-        world().motionTypes().push_back(motion.get());
-    }
 }
 
 void HitCheckWorld::TearDown() {

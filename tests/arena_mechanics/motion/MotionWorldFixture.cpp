@@ -1,6 +1,7 @@
 #include "MotionWorldFixture.h"
 
 #include "arena_mechanics/BoxGraphic.h"
+#include "arena_mechanics/ShieldWeapon.h"
 
 #include "arena/parts/EntityGraphic.h"
 #include "arena/parts/EntityMotion.h"
@@ -10,20 +11,6 @@
 #include "engine/CollisionBody.h"
 
 #include <cmath>
-
-namespace {
-
-// The stand-in weapon with a shield that a test switches on.
-class ShieldWeapon : public StandInMWeapon {
-public:
-    using StandInMWeapon::StandInMWeapon;
-
-    int shieldPower() const override { return power; }
-
-    int power {0};
-};
-
-} // namespace
 
 void HitLog::execEvent(Event& event) {
     if (event.getId() == MissileHitEv::id) {
@@ -44,9 +31,6 @@ void MotionWorldFixture::SetUp() {
     ArenaWorldFixture::SetUp();
 
     // The fixture's game again, made with the parts the hit test reads.
-    gameEvents.reset();
-    VGGame::setCurrent(nullptr);
-    game.reset();
     ArenaComponents parts;
     parts.graphic = [this](const GraphicRequest& request) {
         const auto radius = radii.find(request.entity->name());
@@ -60,19 +44,8 @@ void MotionWorldFixture::SetUp() {
     parts.collisionManager = [](VGGame& owner) {
         return std::make_unique<HitLog>(&owner, "CollisionManager");
     };
-    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
-                                    withArenaMechanics(parts));
-    VGGame::setCurrent(game.get());
-    game->makeGameParts();
-    gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
-    game->addEventTarget(gameEvents.get());
-    for (const auto& graphic : graphics) {
-        world().graphicTypes().push_back(graphic.get());
-    }
+    remakeGame(parts);
     addPodGraphics();
-    for (const auto& motion : motions) {
-        world().motionTypes().push_back(motion.get());
-    }
 }
 
 const std::vector<MissileHit>& MotionWorldFixture::hits() const {

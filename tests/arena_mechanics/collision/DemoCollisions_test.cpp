@@ -4,7 +4,14 @@
 #include "arena/game/HeadlessGame.h"
 #include "arena/game/VGGame.h"
 #include "arena/level/CacheLevel.h"
+#include "arena/parts/EntityMotion.h"
+#include "arena/world/Entity.h"
+#include "arena/world/Player.h"
+#include "arena/world/PlayerManager.h"
+#include "arena/world/SpaceManager.h"
 #include "arena_mechanics/collision/CollisionManager.h"
+#include "arena_mechanics/motion/MMotion.h"
+#include "core/events/MechanicsEvents.h"
 #include "core/runtime/GlobalControl.h"
 #include "core/tables/EncryptorDecryptor.h"
 
@@ -12,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +43,40 @@ TEST(DemoCollisions, EveryLevelsPodsStandApartAndTheCheckRuns) {
         EXPECT_GT(manager->arenaSize(), 0);
         EXPECT_EQ(run.errors(), "");
     }
+}
+
+// Level 1's rock flown into at full speed, frame by frame: the ship is stopped at the rock, sent
+// back off it and does not come to rest inside it, though it pushes on toward it.
+TEST(DemoCollisions, AShipFlownIntoARockBouncesOffItAndStaysOut) {
+    HeadlessGame run;
+    run.start({"Bumble-1"});
+    run.runUntil(3.5);
+    const Entity* rock = run.game()->world()->getEntityByName("L1_Rock1");
+    ASSERT_NE(rock, nullptr);
+    const Vec3d centre = rock->motion()->position(0);
+    Entity& ship = *run.game()->playerManager()->localPlayer()->ship;
+    auto& motion = dynamic_cast<MMotion&>(*ship.motion());
+    const double t = run.harnessTime();
+    motion.setPose(t, centre.add(Vec3d(0, 0, -20)), Vec3d(0, 0, 1), Vec3d(0, 1, 0));
+    motion.SetVelocity(t, Vec3d(0, 0, 44));
+    UpdateForceEv forward(0, 1);
+    motion.execEvent(forward);
+    const auto distance = [&] {
+        const Vec3d p = motion.position(0);
+        return std::hypot(p.x - centre.x, p.z - centre.z);
+    };
+    double nearest = distance();
+    bool bounced = false;
+    while (run.harnessTime() < t + 3.0) {
+        run.pass();
+        nearest = std::min(nearest, distance());
+        bounced = bounced || motion.velocity(0).z < 0;
+    }
+    EXPECT_TRUE(bounced) << "the rock sent the ship back";
+    // The rock's walls at the ships' height stand 2.1 to 3.45 from its centre; one pass at this
+    // speed carries the ship about 3 units, so it can reach in before it is sent back.
+    EXPECT_GT(nearest, 1.0);
+    EXPECT_GT(distance(), 3.45) << "the ship ended inside the rock";
 }
 
 // Two of level 1's podiums moved onto one place: the third pod's arrival finds the overlap, and

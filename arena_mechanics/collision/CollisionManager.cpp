@@ -75,6 +75,16 @@ CollisionManager* CollisionManager::current() {
     return game != nullptr ? dynamic_cast<CollisionManager*>(game->collisionManager()) : nullptr;
 }
 
+std::optional<double> CollisionManager::runningArenaSize() {
+    if (const CollisionManager* manager = current()) {
+        return manager->arenaSize();
+    }
+    if (const CacheLevel* level = CacheLevel::current()) {
+        return static_cast<double>(level->arenaSize());
+    }
+    return std::nullopt;
+}
+
 double CollisionManager::arenaSize() const {
     if (_started) {
         return _arenaSize;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
 
     // The running game's manager, or nullptr.
     static CollisionManager* current();
+    // The running game's arena size: its manager's, or the level's in a game made with another
+    // manager; nothing without either.
+    static std::optional<double> runningArenaSize();
 
     void start();
     void pass();

@@ -1,7 +1,6 @@
 #include "arena_mechanics/collision/MSweepCollision.h"
 
 #include "arena/game/VGGame.h"
-#include "arena/level/CacheLevel.h"
 #include "arena/parts/EntityGraphic.h"
 #include "arena/parts/EntityMotion.h"
 #include "arena/parts/EntityWeapon.h"
@@ -15,6 +14,7 @@
 #include "engine/CollisionBody.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,16 +32,6 @@ MSweepCollision::MSweepCollision(Entity& entity, const Vec3d& startPosition, dou
     const WeaponManager* weapons = WeaponManager::current();
     _damage = weapons != nullptr ? weapons->weaponInfo(entity.getWeaponId()).damage : 0;
     _removeAmmo = true;
-}
-
-std::optional<double> MSweepCollision::arenaSize() {
-    if (const CollisionManager* manager = CollisionManager::current()) {
-        return manager->arenaSize();
-    }
-    if (const CacheLevel* level = CacheLevel::current()) {
-        return static_cast<double>(level->arenaSize());
-    }
-    return std::nullopt;
 }
 
 bool MSweepCollision::isCandidate(const Entity& entity) {
@@ -82,7 +72,7 @@ void MSweepCollision::reportHit(Entity* hitEntity, int damage, double time) {
 void MSweepCollision::checkHits() {
     const double t = theClock().time();
     _position = positionAt(_entity, t);
-    const std::optional<double> size = arenaSize();
+    const std::optional<double> size = CollisionManager::runningArenaSize();
     if (size && _position.length() > *size) {
         // The timer keeps running: the world removes ordinary ammunition on this report.
         reportHit(nullptr, 0, t);

@@ -5,7 +5,6 @@
 
 #include "arena_mechanics/collision/MCollision.h"
 
-#include <optional>
 
 class MSweepCollision : public MCollision {
 public:
@@ -25,6 +24,4 @@ private:
     static bool isCandidate(const Entity& entity);
     // A shielded ship or a released pod, unless the pass's hit point is its very position.
     static bool isProtected(const Entity& entity, const Vec3d& position, const Vec3d& hitPoint);
-    // The collision manager's arena size, or the level's without a manager.
-    static std::optional<double> arenaSize();
 };

@@ -1,7 +1,6 @@
 #include "arena_mechanics/motion/MMissleMotion.h"
 
 #include "arena/game/VGGame.h"
-#include "arena/level/CacheLevel.h"
 #include "arena/parts/EntityGraphic.h"
 #include "arena/parts/EntityWeapon.h"
 #include "arena/world/Entity.h"
@@ -71,12 +70,8 @@ void MMissleMotion::checkMissileCollision() {
         return;
     }
     const Vec3d p = position(now());
-    // The collision manager knows the arena's size; a game made with another one, the level.
-    const CollisionManager* collisions = CollisionManager::current();
-    const CacheLevel* level = CacheLevel::current();
-    const double arenaSize =
-        collisions != nullptr ? collisions->arenaSize() : (level != nullptr ? level->arenaSize() : 0.0);
-    if ((collisions != nullptr || level != nullptr) && p.length() > arenaSize) {
+    const std::optional<double> arenaSize = CollisionManager::runningArenaSize();
+    if (arenaSize && p.length() > *arenaSize) {
         game->addTimer(std::make_unique<MissileHitEv>(_name, _ownerPlayer, nullptr, 0, p, "-1", true, true),
                        0, 0);
     } else {

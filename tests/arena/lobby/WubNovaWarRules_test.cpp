@@ -18,10 +18,11 @@ namespace {
 using lobbytest::LobbyRun;
 using lobbytest::Options;
 
-// The demo collection's ids count 14 characters as owned: eleven losses leave three.
-const std::vector<std::string> elevenCharacters {"Bumble-1", "Bumble-2",  "Clover-1", "Puddle-1",
-                                                 "Tulip-1",  "Bubbles-1", "Shelly-1", "Shelly-2",
-                                                 "Comet-1",  "Nimbus-1",  "Luna-1"};
+// The demo collection's ids count 14 characters as owned: thirteen losses leave one, below
+// every demo level's threshold of two.
+const std::vector<std::string> thirteenCharacters {
+    "Bumble-1", "Bumble-2", "Clover-1", "Puddle-1", "Tulip-1", "Bubbles-1", "Shelly-1",
+    "Shelly-2", "Comet-1",  "Nimbus-1", "Luna-1",   "Coral-1", "Zap-1"};
 
 struct RulesCase {
     const char* name;
@@ -61,7 +62,7 @@ TEST_P(LobbyRules, DecideTheResultsAndTheLevel) {
     lobby.root().setCurrentLevel(c.highest);
     lobby.root().setLevels(c.level, c.highest);
     for (int i = 0; i < c.forgotten; ++i) {
-        lobby.root().wubker()->forgetId(elevenCharacters[static_cast<std::size_t>(i)]);
+        lobby.root().wubker()->forgetId(thirteenCharacters[static_cast<std::size_t>(i)]);
     }
     lobby.completeStartPage();
     for (const std::string& id : c.chosen) {
@@ -186,13 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true,
                    {},
-                   elevenCharacters,
+                   thirteenCharacters,
                    {},
                    0,
                    {"NOMOREWUBS"},
                    {"lost:Bumble", "lost:Bumble", "lost:Clover", "lost:Puddle", "lost:Tulip", "lost:Bubbles",
-                    "lost:Shelly", "lost:Shelly", "lost:Comet", "lost:Nimbus", "lost:Luna",
-                    "YOUGODOWNLEVEL 2"},
+                    "lost:Shelly", "lost:Shelly", "lost:Comet", "lost:Nimbus", "lost:Luna", "lost:Coral",
+                    "lost:Zap", "YOUGODOWNLEVEL 2"},
                    2,
                    "2"},
         RulesCase {"WonLevelGoesUp",

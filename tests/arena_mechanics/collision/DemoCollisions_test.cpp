@@ -1,5 +1,6 @@
-// The demo installation's levels with the real collision manager: every level loads with the
-// overlap check on and its pods counted up to the level's threshold, so the check did run.
+// The demo installation's levels with the real collision manager. The overlap check runs once,
+// when the pods counted reach the level's threshold: the fewest pods a game can have must reach
+// it, and with the threshold raised to a level's every pod, none of them may stand on another.
 
 #include "arena/game/HeadlessGame.h"
 #include "arena/game/VGGame.h"
@@ -27,20 +28,65 @@ namespace {
 
 using arenatest::HeadlessGame;
 
-TEST(DemoCollisions, EveryLevelsPodsStandApartAndTheCheckRuns) {
+// One character against one opponent, the fewest the lobby starts a game with.
+TEST(DemoCollisions, TheFewestPodsOfEveryLevelRunTheCheck) {
     for (int level = 1; level <= 4; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         HeadlessGame run;
         run.root->setLevels(level, 4);
-        run.start({"Bumble-1", "Clover-1", "Puddle-1"},
-                  "Bumble*Bumble*L0*Bumble+Clover*Clover*L1*Clover+Puddle*Puddle*L2*Puddle+");
+        run.start({"Bumble-1"}, "Clover*Clover*L0*Clover+");
         ASSERT_NE(run.game(), nullptr);
-        run.runUntil(8.0);
+        run.runUntil(4.0);
         ASSERT_NE(run.game(), nullptr) << run.errors();
         const auto* manager = dynamic_cast<const CollisionManager*>(run.game()->collisionManager());
         ASSERT_NE(manager, nullptr);
-        EXPECT_GE(manager->podsAdded(), CacheLevel::current()->thresholdNumberOfWubs());
+        EXPECT_EQ(manager->podsAdded(), 2);
+        EXPECT_LE(CacheLevel::current()->thresholdNumberOfWubs(), manager->podsAdded());
         EXPECT_GT(manager->arenaSize(), 0);
+        EXPECT_EQ(run.errors(), "");
+    }
+}
+
+// Every podium and every opponent position filled, with the check put off to the last pod.
+TEST(DemoCollisions, EveryLevelsFullSetOfPodsStandsApart) {
+    const std::vector<std::string> mine {"Bumble-1", "Clover-1", "Puddle-1", "Tulip-1", "Bubbles-1"};
+    const int opponentPositions[] = {4, 5, 5, 6};
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const int opponents = opponentPositions[level - 1];
+        const int pods = static_cast<int>(mine.size()) + opponents;
+        HeadlessGame run([&](const std::filesystem::path& install) {
+            const std::filesystem::path table = install / "LEVELS";
+            std::ifstream in(table);
+            std::string rows;
+            for (std::string line; std::getline(in, line);) {
+                const std::string key = "\"LVL_" + std::to_string(level) + "\",";
+                if (line.rfind(key, 0) == 0) {
+                    const std::string threshold = "\"AT_CRATER\",\"2\"";
+                    ASSERT_NE(line.find(threshold), std::string::npos) << line;
+                    line.replace(line.find(threshold), threshold.size(),
+                                 "\"AT_CRATER\",\"" + std::to_string(pods) + "\"");
+                }
+                rows += line + "\n";
+            }
+            in.close();
+            std::ofstream(table, std::ios::trunc) << rows;
+            EncryptorDecryptor(table.string(), EncryptorDecryptor::copyPath(table.string())).encrypt();
+        });
+        const testsupport::MessageBoxAnswers boxes(platform::MessageBoxResult::Ok);
+        run.root->setLevels(level, 4);
+        std::string list;
+        for (int i = 0; i < opponents; ++i) {
+            list += "Clover*Clover*L" + std::to_string(i) + "*Clover+";
+        }
+        run.start(mine, list);
+        ASSERT_NE(run.game(), nullptr);
+        run.runUntil(4.0);
+        ASSERT_NE(run.game(), nullptr) << run.errors();
+        EXPECT_EQ(CacheLevel::current()->thresholdNumberOfWubs(), pods);
+        const auto* manager = dynamic_cast<const CollisionManager*>(run.game()->collisionManager());
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->podsAdded(), pods);
         EXPECT_EQ(run.errors(), "");
     }
 }
@@ -79,8 +125,8 @@ TEST(DemoCollisions, AShipFlownIntoARockBouncesOffItAndStaysOut) {
     EXPECT_GT(distance(), 3.45) << "the ship ended inside the rock";
 }
 
-// Two of level 1's podiums moved onto one place: the third pod's arrival finds the overlap, and
-// the game that was being set up goes, with the reason in the error log.
+// Two of level 1's podiums moved onto one place: the second pod reaches the threshold and the
+// check finds the overlap; the game that was being set up goes, with the reason in the error log.
 TEST(DemoCollisions, OverlappingPodsEndTheHalfLoadedGame) {
     HeadlessGame run([](const std::filesystem::path& install) {
         const std::filesystem::path table = install / "LEVELPODIUMS";

@@ -20,6 +20,7 @@
 #include "arena/world/Entity.h"
 #include "arena/world/SpaceManager.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/runtime/Clock.h"
@@ -109,7 +110,8 @@ struct ArenaBench {
         cache = std::make_unique<CacheLevel>();
         ArenaComponents components;
         components.gameWindow = &makeGameWindow;
-        owner = std::make_unique<ArenaQuickStart>(*root, withArenaMechanics(components).withStandIns());
+        owner = std::make_unique<ArenaQuickStart>(
+            *root, withArenaPresentation(withArenaMechanics(components)).withStandIns());
         idle = std::make_unique<IdleLoop>(false, IdleLoop::Hooks {});
         std::vector<Wub*> wubs;
         for (const char* id : {"Bumble-1", "Clover-1", "Puddle-1"}) {

@@ -13,6 +13,7 @@
 #include "arena_mechanics/ArenaMechanics.h"
 #include "arena_mechanics/BoxGraphic.h"
 #include "arena_mechanics/collision/CollisionManager.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
 
@@ -65,7 +66,7 @@ void BM_CollisionPass(benchmark::State& state) {
     parts.graphic = [](const GraphicRequest& request) {
         return std::make_unique<BoxGraphic>(request.entity, halfSide, halfSide * std::sqrt(2.0));
     };
-    VGGame game(nullptr, folder.string() + "/", withArenaMechanics(parts));
+    VGGame game(nullptr, folder.string() + "/", withArenaPresentation(withArenaMechanics(parts)));
     VGGame::setCurrent(&game);
     game.makeGameParts();
     SpaceManager& world = *game.world();

@@ -14,6 +14,7 @@
 #include "arena_mechanics/motion/AngularTrack.h"
 #include "arena_mechanics/motion/KinematicTrack.h"
 #include "arena_mechanics/motion/MMotion.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/events/MechanicsEvents.h"
 #include "core/runtime/Clock.h"
 
@@ -41,7 +42,8 @@ void BM_MotionFlight(benchmark::State& state) {
     std::filesystem::create_directories(folder / "WUBNovaWar");
     theClock().setFixedStep(true, frame);
     theClock().reset(0);
-    VGGame game(nullptr, (folder / "WUBNovaWar").string() + "/", withArenaMechanics({}));
+    VGGame game(nullptr, (folder / "WUBNovaWar").string() + "/",
+                withArenaPresentation(withArenaMechanics({})));
     VGGame::setCurrent(&game);
     const auto type = std::make_unique<MotionType>(shipType);
     game.world()->motionTypes().push_back(type.get());

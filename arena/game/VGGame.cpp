@@ -64,6 +64,10 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
         throw Exception(
             locatedError(__FILE__, __LINE__, "the arena game was given no motions or weapon manager"));
     }
+    if (!m_components.hasPresentation()) {
+        throw Exception(
+            locatedError(__FILE__, __LINE__, "the arena game was given no graphics or particle effects"));
+    }
     if (m_gameFolder.empty() || (m_gameFolder.back() != '\\' && m_gameFolder.back() != '/')) {
         m_gameFolder += '\\';
     }
@@ -297,6 +301,9 @@ void VGGame::render() {
         const auto& visible = m_world->visibleList();
         for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
             it->entity->render(context, m_debugFlags, m_now);
+        }
+        if (m_particleManager && device != nullptr) {
+            m_particleManager->render(*device, ParticleCamera {eye, look, cameraUp()}, m_debugFlags);
         }
         if (Entity* display = m_world->weaponDisplay(); display != nullptr && !m_demo) {
             display->renderOverlay(context, m_now);

@@ -6,25 +6,12 @@
 #include "arena/standin/StandInBonusManager.h"
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena/standin/StandInEnemyManager.h"
-#include "arena/standin/StandInGraphicHolder.h"
-#include "arena/standin/StandInMGraphic.h"
 #include "arena/standin/StandInMNavigator.h"
 #include "arena/standin/StandInMWeapon.h"
-#include "arena/standin/StandInParticleManager.h"
 #include "arena/world/Entity.h"
 
 ArenaComponents ArenaComponents::withStandIns() const {
     ArenaComponents table = *this;
-    if (!table.graphic) {
-        table.graphic = [](const GraphicRequest& request) {
-            return std::make_unique<StandInMGraphic>(request);
-        };
-    }
-    if (!table.graphicHolder) {
-        table.graphicHolder = [](const GraphicTypeInfo& info, const std::string& gameFolder) {
-            return std::make_unique<StandInGraphicHolder>(info, gameFolder);
-        };
-    }
     if (!table.weapon) {
         table.weapon = [](EventTarget* parent, Entity& entity, int weaponId) {
             return std::make_unique<StandInMWeapon>(parent, entity, weaponId);
@@ -61,9 +48,6 @@ ArenaComponents ArenaComponents::withStandIns() const {
         table.soundManager = [](VGGame& game) {
             return std::make_unique<RecordingStandIn>(&game, "SoundManager");
         };
-    }
-    if (!table.particleManager) {
-        table.particleManager = [](VGGame&) { return std::make_unique<StandInParticleManager>(); };
     }
     if (!table.gameWindow) {
         // Without a display the game runs on a window that draws nothing.

@@ -22,6 +22,8 @@ public:
     virtual void SetVelocity(double time, const Vec3d& velocity) = 0;
     virtual void setPose(double time, const Vec3d& position, const Vec3d& lookAt, const Vec3d& up) = 0;
     virtual bool isStatic() const = 0;
+    // The display scale the graphic draws with (1.0 for most motions).
+    virtual double scale() const { return 1.0; }
     virtual void setStatic(bool isStatic) = 0;
     // Starts the periodic re-basing of the tracks (ships).
     virtual void startAccelUpdates() = 0;

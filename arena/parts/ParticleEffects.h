@@ -4,7 +4,19 @@
 
 #include "core/math/Vec3d.h"
 
+#include <cstdint>
+
 class Entity;
+namespace platform::gfx {
+class Device3D;
+}
+
+// Where the effects are seen from.
+struct ParticleCamera {
+    Vec3d position;
+    Vec3d direction;
+    Vec3d up {0, 1, 0};
+};
 
 class ParticleEffects {
 public:
@@ -20,6 +32,9 @@ public:
     }
     virtual void stopSystemsOf(const Entity& entity) = 0;
     virtual void update() {}
+    // Draws the running effects after the entities; render flag 4 adds their footprints.
+    virtual void render(platform::gfx::Device3D& /*device*/, const ParticleCamera& /*camera*/,
+                        std::uint32_t /*renderFlags*/) {}
     virtual void releaseTextures() {}
 
     // The one of the running game, or nullptr; set by the game that makes it.

@@ -37,7 +37,7 @@ public:
 
     Vec3d position(double time) const override;
     Vec3d prevPosition() const override { return _positionPrev; }
-    virtual double scale() const { return _scale; }
+    double scale() const override { return _scale; }
     virtual Vec3d lookAt() const { return _lookAt; }
     void orientation(double time, Vec3d& lookAt, Vec3d& up) const override;
     virtual void placement(Placement& out, double time) const;

@@ -5,6 +5,7 @@
 #include "arena/level/CacheLevel.h"
 #include "arena/lobby/WubNovaWar.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "hub/app/CQuorvanaApp.h"
 #include "hub/modules/ModuleRegistry.h"
 #include "online/download/Downloader.h"
@@ -21,8 +22,8 @@ int main(int argc, char** argv) {
     Site::registerIn(ModuleRegistry::instance());
     Factory::registerIn(ModuleRegistry::instance());
     Exchange::registerIn(ModuleRegistry::instance());
-    // The arena's parts: the mechanics', the rest stand-ins until they are built.
-    const ArenaComponents arenaParts = withArenaMechanics({});
+    // The arena's parts: the mechanics' and the presentation's, the rest stand-ins until built.
+    const ArenaComponents arenaParts = withArenaPresentation(withArenaMechanics({}));
     Demo::registerIn(ModuleRegistry::instance(), arenaParts);
     WubNovaWar::registerIn(ModuleRegistry::instance(), arenaParts);
     CQuorvanaApp::Makers makers;

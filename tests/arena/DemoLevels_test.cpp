@@ -2,7 +2,7 @@
 // there and loads.
 
 #include "arena/level/CacheLevel.h"
-#include "arena/standin/StandInGraphicHolder.h"
+#include "arena_presentation/graphics/GraphicFactory.h"
 #include "core/tables/DbTable.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +37,12 @@ TEST_F(DemoLevels, EveryLevelLoadsWithItsModels) {
         EXPECT_FALSE(cache.playerGraphicTypeId().empty());
         EXPECT_FALSE(cache.arenaModelFile().empty());
         for (const GraphicTypeInfo& info : cache.graphicTypes()) {
-            const StandInGraphicHolder holder(info, gameFolder);
-            EXPECT_NE(holder.model(), nullptr) << info.id << ": " << info.folder << "\\" << info.modelFile;
+            const auto holder = makeGraphicHolder(info, gameFolder);
+            EXPECT_NE(holder->model(), nullptr) << info.id << ": " << info.folder << "\\" << info.modelFile;
         }
-        const StandInGraphicHolder arena(GraphicTypeInfo("arena", "", cache.arenaModelFile(), false),
-                                         gameFolder);
-        EXPECT_NE(arena.model(), nullptr) << cache.arenaModelFile();
+        const auto arena =
+            makeGraphicHolder(GraphicTypeInfo("arena", "", cache.arenaModelFile(), false), gameFolder);
+        EXPECT_NE(arena->model(), nullptr) << cache.arenaModelFile();
     }
     // The demo module's levels have their character positions.
     for (const int level : {1, 4}) {

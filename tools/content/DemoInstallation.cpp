@@ -2,6 +2,7 @@
 
 #include "tools/content/ArenaModels.h"
 #include "tools/content/ArenaMusic.h"
+#include "tools/content/ArenaParticles.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/CreatureModel.h"
 #include "tools/content/DemoSounds.h"
@@ -564,6 +565,7 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
 
     DemoSounds::write(out);
     ArenaModels::write(out);
+    ArenaParticles::write(out);
     ArenaMusic::write(out);
 
     writeOwnedDescriptors(out);

@@ -9,6 +9,7 @@
 #include "arena/game/WLCamera.h"
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/catalogue/Wub.h"
 #include "core/events/OnlineEvents.h"
 #include "core/runtime/Clock.h"
@@ -73,7 +74,7 @@ protected:
     std::unique_ptr<Demo> openDemo() {
         ModuleContext context;
         context.root = run.root.get();
-        auto demo = std::make_unique<Demo>(context, withArenaMechanics({}));
+        auto demo = std::make_unique<Demo>(context, withArenaPresentation(withArenaMechanics({})));
         run.root->setActiveModule(demo.get());
         demo->createClient("Toggle", IniFile(settingsPath.string()), false);
         return demo;

@@ -10,6 +10,7 @@
 #include "arena/game/GameWnd.h"
 #include "arena/game/VGGame.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/events/OnlineEvents.h"
 #include "core/settings/IniFile.h"
 #include "platform/gfx/Device3D.h"
@@ -215,7 +216,7 @@ TEST(DemoOnScreen, TheDemoPlaysInItsFrameAtTheSkinsPlaceAndLeavingTakesTheWindow
     context.root = run.root.get();
     ArenaComponents components;
     components.gameWindow = &makeGameWindow;
-    auto demo = std::make_unique<Demo>(context, withArenaMechanics(components));
+    auto demo = std::make_unique<Demo>(context, withArenaPresentation(withArenaMechanics(components)));
     run.root->setActiveModule(demo.get());
     demo->setFrame(frame);
     demo->createClient("Toggle", IniFile(folder.file("Demo.ini")), false);

@@ -3,6 +3,7 @@
 #include "arena/game/VGGame.h"
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
 #include "core/runtime/Clock.h"
@@ -49,7 +50,7 @@ HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&
     LoadDbEv load;
     root->execEvent(load);
     cache = std::make_unique<CacheLevel>();
-    owner = std::make_unique<ArenaQuickStart>(*root, withArenaMechanics({}));
+    owner = std::make_unique<ArenaQuickStart>(*root, withArenaPresentation(withArenaMechanics({})));
     idle = std::make_unique<IdleLoop>(false, IdleLoop::Hooks {});
 }
 
@@ -64,7 +65,8 @@ HeadlessGame::~HeadlessGame() {
 
 void HeadlessGame::useComponents(const ArenaComponents& components) {
     owner.reset();
-    owner = std::make_unique<ArenaQuickStart>(*root, withArenaMechanics(components).withStandIns());
+    owner = std::make_unique<ArenaQuickStart>(
+        *root, withArenaPresentation(withArenaMechanics(components)).withStandIns());
 }
 
 void HeadlessGame::start(const std::vector<std::string>& wubIds, const std::string& opponents) {

@@ -2,6 +2,7 @@
 
 #include "arena/lobby/WubNovaWarWnd.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/catalogue/Wub.h"
 #include "core/catalogue/WubType.h"
 #include "core/catalogue/Wubker.h"
@@ -118,7 +119,7 @@ LobbyRun::LobbyRun(const Options& options) : run(withLobbyFiles(options), rootPa
     run.root->setLanguage(options.language);
     run.root->setPaths(run.installation(), run.installation());
     lobby = std::make_unique<WubNovaWar>(
-        ModuleContext::fromRoot(*run.root), withArenaMechanics({}),
+        ModuleContext::fromRoot(*run.root), withArenaPresentation(withArenaMechanics({})),
         [this](wxWindow*, wxWindowID, const wxPoint&, const wxSize&, const std::string&) {
             auto made = std::make_unique<testsupport::FakePageWindow>();
             m_page = made.get();

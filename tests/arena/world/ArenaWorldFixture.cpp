@@ -1,7 +1,9 @@
 #include "ArenaWorldFixture.h"
+#include "RecordingParticleEffects.h"
 
 #include "arena/parts/ParticleEffects.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/events/GameEvents.h"
 #include "core/runtime/Clock.h"
 #include "core/tables/DbTable.h"
@@ -11,11 +13,22 @@
 
 #include <filesystem>
 
+namespace {
+
+// The world's tests record the effects asked for instead of running them.
+ArenaComponents testParts(ArenaComponents parts) {
+    if (!parts.particleManager) {
+        parts.particleManager = [](VGGame&) { return std::make_unique<RecordingParticleEffects>(); };
+    }
+    return withArenaPresentation(withArenaMechanics(std::move(parts)));
+}
+
+} // namespace
+
 void ArenaWorldFixture::SetUp() {
     theClock().setFixedStep(false, 0);
     theClock().reset(0);
-    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
-                                    withArenaMechanics({}));
+    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\", testParts({}));
     VGGame::setCurrent(game.get());
     game->makeGameParts();
     gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");
@@ -99,8 +112,8 @@ void ArenaWorldFixture::remakeGame(const ArenaComponents& parts) {
     gameEvents.reset();
     VGGame::setCurrent(nullptr);
     game.reset();
-    game = std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\",
-                                    withArenaMechanics(parts));
+    game =
+        std::make_unique<VGGame>(nullptr, (folder.path() / "WUBNovaWar").string() + "\\", testParts(parts));
     VGGame::setCurrent(game.get());
     game->makeGameParts();
     gameEvents = std::make_unique<RecordingStandIn>(game.get(), "events");

@@ -6,6 +6,7 @@
 #include "arena/world/OwnerHandler.h"
 #include "arena/world/Player.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/events/GameEvents.h"
 #include "core/events/MechanicsEvents.h"
 #include "core/settings/Exception.h"
@@ -213,7 +214,7 @@ TEST_F(EntityTest, AShipThinksAtItsTypesPeriodFromTheBrainSettings) {
             seen = period;
             return std::make_unique<RecordingStandIn>(&entity, "MLogic");
         };
-        VGGame other(nullptr, game->gameFolder(), withArenaMechanics(components));
+        VGGame other(nullptr, game->gameFolder(), withArenaPresentation(withArenaMechanics(components)));
         VGGame::setCurrent(&other);
         other.world()->setBrainSetting("BrainSettings", "HoverTHINKCYCLE", 0.5);
         other.world()->setBrainSetting("BrainSettings", "MinerTHINKCYCLE", 0);

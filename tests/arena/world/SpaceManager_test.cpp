@@ -1,8 +1,8 @@
 #include "ArenaWorldFixture.h"
 
+#include "RecordingParticleEffects.h"
 #include "arena/parts/EntityMotion.h"
 #include "arena/parts/ParticleEffects.h"
-#include "arena/standin/StandInParticleManager.h"
 #include "core/events/GameEvents.h"
 
 #include <algorithm>
@@ -96,7 +96,7 @@ TEST_F(SpaceManagerTest, RemovingAHomingMissilesTargetTakesTheMissileAtTheNextTi
 }
 
 TEST_F(SpaceManagerTest, RemovalStopsTheEffectsThatFollowTheEntity) {
-    auto& effects = static_cast<StandInParticleManager&>(*ParticleEffects::current());
+    auto& effects = static_cast<RecordingParticleEffects&>(*ParticleEffects::current());
     Entity& rock = add({.name = "rock"});
     effects.spawn(12, {}, &rock);
     effects.spawn(13, {}, nullptr);

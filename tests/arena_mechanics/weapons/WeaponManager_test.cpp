@@ -2,9 +2,10 @@
 
 #include "arena/level/CacheLevel.h"
 #include "arena/parts/ParticleEffects.h"
-#include "arena/standin/StandInParticleManager.h"
 #include "arena/world/ArenaWorldFixture.h"
+#include "arena/world/RecordingParticleEffects.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_presentation/ArenaPresentation.h"
 #include "core/events/MechanicsEvents.h"
 #include "core/events/PresentationEvents.h"
 
@@ -71,8 +72,8 @@ protected:
         logs.reset();
     }
 
-    static const std::vector<StandInParticleManager::Spawned>& effects() {
-        return static_cast<StandInParticleManager&>(*ParticleEffects::current()).spawned();
+    static const std::vector<RecordingParticleEffects::Spawned>& effects() {
+        return static_cast<RecordingParticleEffects&>(*ParticleEffects::current()).spawned();
     }
     static WeaponHitEv hitOf(int weaponType, const std::string& missileName, Entity* target,
                              const Vec3d& at) {
@@ -198,7 +199,7 @@ TEST_F(WeaponManagerTest, TheDisplayOfARecordIsItsGraphicLabelAndOffset) {
 
     // A game made now reads the table into its own manager, and the event that shows the selected
     // weapon takes the record from there; the weapon on the other side mirrors the offset.
-    VGGame running(nullptr, game->gameFolder(), withArenaMechanics({}));
+    VGGame running(nullptr, game->gameFolder(), withArenaPresentation(withArenaMechanics({})));
     VGGame::setCurrent(&running);
     const WeaponDisplaySelectedEv selected(shield, 1);
     EXPECT_EQ(selected.displayGraphic, "GT_ShieldDisplay");

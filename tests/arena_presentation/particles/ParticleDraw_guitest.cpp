@@ -99,4 +99,16 @@ TEST_F(ParticleDrawTest, AnEffectBehindTheCameraDrawsNothingButKeepsItsLight) {
     EXPECT_DOUBLE_EQ(lights[0].colour.x, 3.0);
 }
 
+// Looking straight down, or standing on the effect, leaves no direction to test: it is drawn.
+TEST_F(ParticleDrawTest, ACameraWithoutAHorizontalViewStillDrawsTheEffect) {
+    const int slot = managerWith("200 0 0").spawn(20, Vec3d(0, 0, 10), nullptr);
+    for (const ParticleCamera& camera : {ParticleCamera {Vec3d(0, 30, 10), Vec3d(0, -1, 0), Vec3d(0, 0, 1)},
+                                         ParticleCamera {Vec3d(0, 0, 10), Vec3d(1, 0, 0), Vec3d(0, 1, 0)}}) {
+        ASSERT_TRUE(device->beginScene());
+        manager->render(*device, camera, 0);
+        device->endScene();
+        EXPECT_TRUE(manager->system(slot).lastDrawn());
+    }
+}
+
 } // namespace

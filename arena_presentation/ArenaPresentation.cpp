@@ -4,6 +4,7 @@
 #include "arena/game/VGGame.h"
 #include "arena_presentation/graphics/GraphicFactory.h"
 #include "arena_presentation/particles/ParticleManager.h"
+#include "arena_presentation/sound/SoundManager.h"
 
 ArenaComponents withArenaPresentation(ArenaComponents table) {
     if (!table.graphic) {
@@ -23,6 +24,16 @@ ArenaComponents withArenaPresentation(ArenaComponents table) {
             };
             return std::make_unique<ParticleManager>(game.gameFolder() + "FX\\Particle", game.settingsPath(),
                                                      std::move(addLight));
+        };
+    }
+    if (!table.soundManager) {
+        table.soundManager = [](VGGame& game) {
+            return std::make_unique<SoundManager>(
+                game.gameFolder(), game, &game,
+                [](bool, std::unique_ptr<platform::audio::SoundDevice>& device) {
+                    device = platform::audio::SoundDevice::openDefault();
+                    return 0;
+                });
         };
     }
     return table;

@@ -1,6 +1,6 @@
 #pragma once
 // The presentation's makers for the arena's table of parts: the level's models, the entities'
-// graphic parts and the game's particle effects.
+// graphic parts, the game's particle effects and its sound.
 
 #include "arena/parts/ArenaComponents.h"
 

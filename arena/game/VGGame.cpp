@@ -66,7 +66,7 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
     }
     if (!m_components.hasPresentation()) {
         throw Exception(
-            locatedError(__FILE__, __LINE__, "the arena game was given no graphics or particle effects"));
+            locatedError(__FILE__, __LINE__, "the arena game was given no graphics, particle effects or sound"));
     }
     if (m_gameFolder.empty() || (m_gameFolder.back() != '\\' && m_gameFolder.back() != '/')) {
         m_gameFolder += '\\';

@@ -44,11 +44,6 @@ ArenaComponents ArenaComponents::withStandIns() const {
     if (!table.cockpitViewer) {
         table.cockpitViewer = [](VGGame& game) { return std::make_unique<StandInCockpitViewer>(game); };
     }
-    if (!table.soundManager) {
-        table.soundManager = [](VGGame& game) {
-            return std::make_unique<RecordingStandIn>(&game, "SoundManager");
-        };
-    }
     if (!table.gameWindow) {
         // Without a display the game runs on a window that draws nothing.
         table.gameWindow = [](VGGame&, LoadGameEv&) { return std::make_unique<NullSurface>(); };

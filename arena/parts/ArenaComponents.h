@@ -3,7 +3,7 @@
 // graphics, weapons, brains, navigators and hit checkers, the level's models and the game's
 // managers. A game gets one table; a maker left empty is filled with its stand-in, except the
 // motions and the weapon manager, which the program always supplies from the mechanics, and the
-// graphics and particle effects, which it supplies from the presentation.
+// graphics, particle effects and sound, which it supplies from the presentation.
 
 #include "arena/level/LevelRecords.h"
 #include "core/events/EventTarget.h"
@@ -101,5 +101,5 @@ struct ArenaComponents {
     ArenaComponents withStandIns() const;
     // Whether the makers without a stand-in are there: a game cannot run without them.
     bool hasMechanics() const { return motion && weaponManager; }
-    bool hasPresentation() const { return graphic && graphicHolder && particleManager; }
+    bool hasPresentation() const { return graphic && graphicHolder && particleManager && soundManager; }
 };

@@ -23,7 +23,9 @@ void AudioContext::open() {
     if (!m_device) {
         return;
     }
-    m_context.reset(alcCreateContext(m_device.get(), nullptr));
+    // Enough mono sources for the game's cap of effect copies playing at once.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, minimumMonoSources, 0};
+    m_context.reset(alcCreateContext(m_device.get(), attributes));
     if (m_context && alcMakeContextCurrent(m_context.get()) != ALC_TRUE) {
         m_context.reset();
     }

@@ -10,6 +10,8 @@ namespace platform::audio {
 
 class AudioContext {
 public:
+    static constexpr ALCint minimumMonoSources = 1024;
+
     static AudioContext& shared();
 
     AudioContext(const AudioContext&) = delete;

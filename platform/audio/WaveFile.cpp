@@ -64,14 +64,17 @@ bool readFormat(std::span<const std::uint8_t> body, PcmData& pcm) {
     return true;
 }
 
-} // namespace
+struct Chunks {
+    std::span<const std::uint8_t> format;
+    std::span<const std::uint8_t> data;
+    bool haveFormat {false};
+    bool haveData {false};
+};
 
-bool WaveFile::looksLikeWave(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= riffHeaderBytes && tagIs(bytes, 0, "RIFF") && tagIs(bytes, 8, "WAVE");
-}
-
-std::optional<PcmData> WaveFile::parse(std::span<const std::uint8_t> bytes) {
-    if (!looksLikeWave(bytes)) {
+// The first "fmt " and "data" chunks of a RIFF WAVE file; none when a chunk claims more bytes
+// than the file holds.
+std::optional<Chunks> findChunks(std::span<const std::uint8_t> bytes) {
+    if (!WaveFile::looksLikeWave(bytes)) {
         return std::nullopt;
     }
     const std::uint32_t riffSize = le32(bytes, 4);
@@ -79,11 +82,7 @@ std::optional<PcmData> WaveFile::parse(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     }
     const std::size_t end = chunkHeaderBytes + riffSize;
-
-    PcmData pcm;
-    bool haveFormat = false;
-    std::span<const std::uint8_t> data;
-    bool haveData = false;
+    Chunks chunks;
     std::size_t at = riffHeaderBytes;
     while (end - at >= chunkHeaderBytes) {
         const std::uint32_t size = le32(bytes, at + 4);
@@ -91,24 +90,75 @@ std::optional<PcmData> WaveFile::parse(std::span<const std::uint8_t> bytes) {
         if (size > end - body) {
             return std::nullopt;
         }
-        if (tagIs(bytes, at, "fmt ") && !haveFormat) {
-            if (!readFormat(bytes.subspan(body, size), pcm)) {
-                return std::nullopt;
-            }
-            haveFormat = true;
-        } else if (tagIs(bytes, at, "data") && !haveData) {
-            data = bytes.subspan(body, size);
-            haveData = true;
+        if (tagIs(bytes, at, "fmt ") && !chunks.haveFormat) {
+            chunks.format = bytes.subspan(body, size);
+            chunks.haveFormat = true;
+        } else if (tagIs(bytes, at, "data") && !chunks.haveData) {
+            chunks.data = bytes.subspan(body, size);
+            chunks.haveData = true;
         }
         // Chunks start on even offsets; the pad byte of the last one may be missing.
         at = std::min(end, body + size + (size & 1u));
     }
-    if (!haveFormat || !haveData) {
+    if (!chunks.haveFormat || !chunks.haveData) {
         return std::nullopt;
     }
+    return chunks;
+}
+
+} // namespace
+
+bool WaveFile::looksLikeWave(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= riffHeaderBytes && tagIs(bytes, 0, "RIFF") && tagIs(bytes, 8, "WAVE");
+}
+
+std::optional<PcmData> WaveFile::parse(std::span<const std::uint8_t> bytes) {
+    const std::optional<Chunks> chunks = findChunks(bytes);
+    PcmData pcm;
+    if (!chunks || !readFormat(chunks->format, pcm)) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> data = chunks->data;
     const std::size_t whole = data.size() - data.size() % pcm.bytesPerFrame();
     pcm.samples.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(whole));
     return pcm;
+}
+
+std::optional<WaveImage> WaveFile::parseImage(std::span<const std::uint8_t> bytes) {
+    const std::optional<Chunks> chunks = findChunks(bytes);
+    if (!chunks || chunks->format.size() < pcmFormatBytes) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> f = chunks->format;
+    WaveImage image;
+    image.format.formatTag = le16(f, 0);
+    image.format.channels = le16(f, 2);
+    image.format.samplesPerSec = le32(f, 4);
+    image.format.avgBytesPerSec = le32(f, 8);
+    image.format.blockAlign = le16(f, 12);
+    image.format.bitsPerSample = le16(f, 14);
+    if (image.format.formatTag != formatPcm) {
+        // Any other format says how many bytes follow; they must be in the chunk.
+        if (f.size() < pcmFormatBytes + 2) {
+            return std::nullopt;
+        }
+        const std::size_t extra = le16(f, pcmFormatBytes);
+        if (extra > f.size() - pcmFormatBytes - 2) {
+            return std::nullopt;
+        }
+        const auto first = f.begin() + static_cast<std::ptrdiff_t>(pcmFormatBytes + 2);
+        image.format.extra.assign(first, first + static_cast<std::ptrdiff_t>(extra));
+    }
+    image.data.assign(chunks->data.begin(), chunks->data.end());
+    return image;
+}
+
+std::optional<WaveImage> WaveFile::loadImage(const std::string& path) {
+    const std::optional<std::string> bytes = fs::readFile(path, maxFileBytes);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return parseImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 std::optional<PcmData> WaveFile::load(const std::string& path) {

@@ -8,8 +8,29 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform::audio {
+
+// A wave format as the file gives it: the 16 bytes every format has, and for a format other than
+// PCM its extra bytes.
+struct WaveFormat {
+    static constexpr std::uint16_t pcm = 1;
+
+    std::uint16_t formatTag {pcm};
+    std::uint16_t channels {1};
+    std::uint32_t samplesPerSec {0};
+    std::uint32_t avgBytesPerSec {0};
+    std::uint16_t blockAlign {0};
+    std::uint16_t bitsPerSample {0};
+    std::vector<std::uint8_t> extra;
+};
+
+// A WAVE file as it stands: its format, whatever it is, and the bytes of its data chunk.
+struct WaveImage {
+    WaveFormat format;
+    std::vector<std::uint8_t> data;
+};
 
 class WaveFile {
 public:
@@ -21,6 +42,10 @@ public:
     static bool looksLikeWave(std::span<const std::uint8_t> bytes);
     static std::optional<PcmData> parse(std::span<const std::uint8_t> bytes);
     static std::optional<PcmData> load(const std::string& path);
+    // The format and data of any RIFF WAVE file, PCM or not: a format chunk of at least 16
+    // bytes, extra format bytes that fit in it, a data chunk that fits in the file.
+    static std::optional<WaveImage> parseImage(std::span<const std::uint8_t> bytes);
+    static std::optional<WaveImage> loadImage(const std::string& path);
 };
 
 } // namespace platform::audio

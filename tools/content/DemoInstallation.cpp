@@ -3,6 +3,7 @@
 #include "tools/content/ArenaModels.h"
 #include "tools/content/ArenaMusic.h"
 #include "tools/content/ArenaParticles.h"
+#include "tools/content/ArenaSounds.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/CreatureModel.h"
 #include "tools/content/DemoSounds.h"
@@ -567,6 +568,7 @@ void buildInstallation(const fs::path& content, const fs::path& out) {
     ArenaModels::write(out);
     ArenaParticles::write(out);
     ArenaMusic::write(out);
+    ArenaSounds::write(out);
 
     writeOwnedDescriptors(out);
 

@@ -69,22 +69,37 @@ std::vector<std::int16_t> synthesise(const std::vector<JingleNote>& notes, int b
 }
 
 bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples) {
+    return writeWav(path, samples, 1, jingleSampleRate, 16);
+}
+
+bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int channels, int sampleRate,
+              int bitsPerSample) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto bytesPerSample = static_cast<std::uint32_t>(bitsPerSample / 8);
+    const auto blockAlign = static_cast<std::uint32_t>(channels) * bytesPerSample;
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size()) * bytesPerSample;
     out.write("RIFF", 4);
-    put(out, 36 + dataBytes, 4);
+    put(out, 36 + dataBytes + dataBytes % 2, 4);
     out.write("WAVEfmt ", 8);
     put(out, 16, 4);
     put(out, 1, 2); // PCM
-    put(out, 1, 2); // mono
-    put(out, jingleSampleRate, 4);
-    put(out, jingleSampleRate * 2, 4);
-    put(out, 2, 2);
-    put(out, 16, 2);
+    put(out, static_cast<std::uint32_t>(channels), 2);
+    put(out, static_cast<std::uint32_t>(sampleRate), 4);
+    put(out, static_cast<std::uint32_t>(sampleRate) * blockAlign, 4);
+    put(out, blockAlign, 2);
+    put(out, static_cast<std::uint32_t>(bitsPerSample), 2);
     out.write("data", 4);
     put(out, dataBytes, 4);
     for (const std::int16_t s : samples) {
-        put(out, static_cast<std::uint16_t>(s), 2);
+        if (bitsPerSample == 8) {
+            // Unsigned, silence at 128.
+            put(out, static_cast<std::uint32_t>(std::clamp((int(s) + 32768 + 128) >> 8, 0, 255)), 1);
+        } else {
+            put(out, static_cast<std::uint16_t>(s), 2);
+        }
+    }
+    if (dataBytes % 2 != 0) {
+        out.put(0); // chunks are padded to an even size
     }
     return static_cast<bool>(out);
 }

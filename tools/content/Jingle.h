@@ -19,5 +19,10 @@ std::vector<JingleNote> jingleFor(int number);
 std::vector<std::int16_t> synthesise(const std::vector<JingleNote>& notes, int baseMidiNote);
 double lengthInSeconds(const std::vector<JingleNote>& notes);
 
+// 16-bit mono at jingleSampleRate.
 bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples);
+// Interleaved frames of channels (1 or 2) samples at sampleRate, stored with 16 bits or rounded to
+// 8 unsigned bits.
+bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int channels, int sampleRate,
+              int bitsPerSample);
 bool writeMp3(const std::string& path, const std::vector<std::int16_t>& samples);

@@ -81,7 +81,7 @@ public:
     const std::vector<std::unique_ptr<Sound>>& playing() const { return m_playing; }
     const std::vector<MusicEntry>& music() const { return m_music; }
     const Sound* waveMusic(int index) const { return m_waveMusic[static_cast<std::size_t>(index)].get(); }
-    const platform::audio::MediaPlayer* musicPlayer(int index) const {
+    platform::audio::MediaPlayer* musicPlayer(int index) const {
         return m_players[static_cast<std::size_t>(index)].get();
     }
     int maxConcurrentSounds() const { return m_maxConcurrentSounds; }

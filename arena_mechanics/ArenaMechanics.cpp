@@ -2,6 +2,7 @@
 
 #include "arena/game/VGGame.h"
 #include "arena/parts/EntityMotion.h"
+#include "arena_mechanics/bonus/BonusManager.h"
 #include "arena_mechanics/collision/CollisionManager.h"
 #include "arena_mechanics/collision/HitCheckerFactory.h"
 #include "arena_mechanics/motion/MotionFactory.h"
@@ -19,6 +20,9 @@ ArenaComponents withArenaMechanics(ArenaComponents table) {
     }
     if (!table.collisionManager) {
         table.collisionManager = [](VGGame& game) { return std::make_unique<CollisionManager>(game); };
+    }
+    if (!table.bonusManager) {
+        table.bonusManager = [](VGGame& game) { return std::make_unique<BonusManager>(&game); };
     }
     return table;
 }

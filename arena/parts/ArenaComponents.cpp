@@ -3,7 +3,6 @@
 #include "arena/game/NullSurface.h"
 #include "arena/game/VGGame.h"
 #include "arena/standin/RecordingStandIn.h"
-#include "arena/standin/StandInBonusManager.h"
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena/standin/StandInEnemyManager.h"
 #include "arena/standin/StandInMNavigator.h"
@@ -37,9 +36,6 @@ ArenaComponents ArenaComponents::withStandIns() const {
         table.collisionManager = [](VGGame& game) {
             return std::make_unique<RecordingStandIn>(&game, "CollisionManager");
         };
-    }
-    if (!table.bonusManager) {
-        table.bonusManager = [](VGGame& game) { return std::make_unique<StandInBonusManager>(&game); };
     }
     if (!table.cockpitViewer) {
         table.cockpitViewer = [](VGGame& game) { return std::make_unique<StandInCockpitViewer>(game); };

@@ -2,8 +2,8 @@
 // The makers of the parts that the arena's mechanics and presentation supply: entity motions,
 // graphics, weapons, brains, navigators and hit checkers, the level's models and the game's
 // managers. A game gets one table; a maker left empty is filled with its stand-in, except the
-// motions and the weapon manager, which the program always supplies from the mechanics, and the
-// graphics, particle effects and sound, which it supplies from the presentation.
+// motions, the weapon manager and the bonus manager, which the program always supplies from the
+// mechanics, and the graphics, particle effects and sound, which it supplies from the presentation.
 
 #include "arena/level/LevelRecords.h"
 #include "core/events/EventTarget.h"

@@ -360,6 +360,23 @@ ArenaSounds::Sound messageBits() {
     return mono("messageBits.wav", lowRate, 8, mix);
 }
 
+// A bright "bling": two high bell partials struck together, the upper one a fifth above and
+// ringing a little longer, with a faint shimmer.
+ArenaSounds::Sound bonusSelected() {
+    Oscillator low(rate);
+    Oscillator high(rate);
+    Oscillator bell(rate);
+    const auto mix = render(0.45, rate, [&](double t) {
+        const double strike = rise(t, 0.002);
+        const double first = std::sin(low.next(1568.0)) * std::exp(-t * 9);
+        const double second = std::sin(high.next(2349.3)) * std::exp(-t * 6);
+        const double overtone = 0.3 * std::sin(bell.next(4186.0)) * std::exp(-t * 20);
+        const double shimmer = 0.85 + 0.15 * std::sin(2 * pi * 11 * t);
+        return strike * shimmer * (first + 0.8 * second + overtone);
+    });
+    return mono("bonusSelected.wav", rate, 16, mix, 0.01);
+}
+
 } // namespace
 
 std::vector<ArenaSounds::Sound> ArenaSounds::effects() {
@@ -367,7 +384,7 @@ std::vector<ArenaSounds::Sound> ArenaSounds::effects() {
         missileFired(),   missileHitWubNoWin(), missileHitWubWin(), cockpitAddWub(),     missileHitObstacle(),
         meBumpObstacle(), meBumpWub(),          meCaptureWub(),     meBumpWorldBorder(), wubReleased(),
         xplodeWeapon(),   laserShot(),          machineGun(),       electric(),          nitro(),
-        shield(),         homingMissile(),      brakes(),           messageBits()};
+        shield(),         homingMissile(),      brakes(),           messageBits(),       bonusSelected()};
 }
 
 ArenaSounds::Sound ArenaSounds::demoLoop() {

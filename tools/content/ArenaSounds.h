@@ -1,7 +1,7 @@
 #pragma once
 // The arena game's effect sounds: nineteen short toy-like effects, one for each game event that
-// calls for a sound, and a gentle WAV loop; synthesised sample by sample (any noise comes from a
-// fixed sequence), stored as PCM WAV files of a few formats.
+// calls for a sound, the bling of a collected bonus, and a gentle WAV loop; synthesised sample by
+// sample (any noise comes from a fixed sequence), stored as PCM WAV files of a few formats.
 
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include "arena/game/VGGame.h"
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena_mechanics/ArenaMechanics.h"
+#include "arena_mechanics/bonus/BonusManager.h"
 #include "arena_presentation/ArenaPresentation.h"
 #include "core/catalogue/Wubker.h"
 #include "core/events/CatalogueEvents.h"
@@ -44,6 +45,8 @@ HeadlessGame::HeadlessGame(const std::function<void(const std::filesystem::path&
     std::filesystem::remove("myTraceFile.txt");
     openLogs(true);
     platform::fixTimeSeed(7);
+    // A new program run: its bonus names count from 0 again.
+    BonusManager::resetNameCounter();
     theClock().setFixedStep(true, step);
     theClock().reset(0);
     root = std::make_unique<GlobalControl>(nullptr, rootParts);

@@ -25,6 +25,11 @@ int random15() {
     return static_cast<int>((next >> 16) & 0x7fffu);
 }
 
+int RandomStream::next() {
+    m_state = m_state * 214013u + 2531011u;
+    return static_cast<int>((m_state >> 16) & 0x7fffu);
+}
+
 void seedRandom(unsigned int seed) {
     state.store(seed, std::memory_order_relaxed);
 }

@@ -14,4 +14,15 @@ void seedRandomFromTime();
 void fixTimeSeed(unsigned int seed);
 void clearTimeSeed();
 
+// A generator of the same kind with a state of its own: what draws from it on its own schedule
+// (the particle effects, stepped on real time) leaves the shared sequence of the game alone.
+class RandomStream {
+public:
+    explicit RandomStream(unsigned int seed = 1) : m_state(seed) {}
+    int next();
+
+private:
+    unsigned int m_state;
+};
+
 } // namespace platform

@@ -32,7 +32,7 @@ public:
     // The slot started, or -1 for an unknown id or when every used slot is busy. An effect whose
     // file was missing starts nothing but still answers the slot it would have had.
     int spawn(int effectId, const Vec3d& position, Entity* follow) override;
-    void stopSystem(int slot);
+    void stopSystem(int slot) override;
     void stopSystemsOf(const Entity& entity) override;
     void update() override;
     void render(platform::gfx::Device3D& device, const ParticleCamera& camera,

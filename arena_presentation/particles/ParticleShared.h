@@ -3,6 +3,7 @@
 // that the first draw does once, the clock they step on and the window their lights go to.
 
 #include "core/math/Vec3d.h"
+#include "platform/Random.h"
 
 #include <array>
 #include <functional>
@@ -24,6 +25,9 @@ struct ParticleShared {
     TextureManager* textures {nullptr};
     const ParticleClock* clock {nullptr};
     LightSink addLight;
+    // The effects' own random numbers: they are drawn on real time, which must not change the
+    // numbers the game's rules draw.
+    platform::RandomStream random;
 
     // The first free light, marked in use; -1 when all six are taken.
     int takeLight();

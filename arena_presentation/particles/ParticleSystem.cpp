@@ -22,24 +22,24 @@ constexpr double pi = 3.14159265358979323846;
 constexpr float footprintHeight = 2.0f;
 
 // A value from a to b, both ends included; no random number is drawn when they are equal.
-double between(double a, double b) {
+double between(platform::RandomStream& random, double a, double b) {
     if (a == b) {
         return a;
     }
-    return a + (b - a) * platform::random15() / platform::randomMax;
+    return a + (b - a) * random.next() / platform::randomMax;
 }
 
-float between(float a, float b) {
+float between(platform::RandomStream& random, float a, float b) {
     if (a == b) {
         return a;
     }
-    return a + (b - a) * static_cast<float>(platform::random15()) / static_cast<float>(platform::randomMax);
+    return a + (b - a) * static_cast<float>(random.next()) / static_cast<float>(platform::randomMax);
 }
 
-Vec3d between(const Vec3d& a, const Vec3d& b) {
-    const double x = between(a.x, b.x);
-    const double y = between(a.y, b.y);
-    const double z = between(a.z, b.z);
+Vec3d between(platform::RandomStream& random, const Vec3d& a, const Vec3d& b) {
+    const double x = between(random, a.x, b.x);
+    const double y = between(random, a.y, b.y);
+    const double z = between(random, a.z, b.z);
     return {x, y, z};
 }
 
@@ -118,16 +118,17 @@ void ParticleSystem::emit() {
     const ParticleEffectDefinition& d = m_definition;
     Particle& p = m_particles[static_cast<std::size_t>(m_count)];
     p.life = d.PARTICLE_LIFE;
-    p.position = between(m_boxMin, m_boxMax);
-    p.velocity = between(d.POS_VEL_MIN, d.POS_VEL_MAX);
-    p.acceleration = between(d.POS_ACC_MIN, d.POS_ACC_MAX);
-    p.colour = between(d.COL_POS_MIN, d.COL_POS_MAX);
-    p.colourVelocity = between(d.COL_VEL_MIN, d.COL_VEL_MAX);
-    p.colourAcceleration = between(d.COL_ACC_MIN, d.COL_ACC_MAX);
-    p.size = between(d.SIZ_POS_MIN, d.SIZ_POS_MAX);
-    p.sizeVelocity = between(d.SIZ_VEL_MIN, d.SIZ_VEL_MAX);
-    p.sizeAcceleration = between(d.SIZ_ACC_MIN, d.SIZ_ACC_MAX);
-    p.angle = d.RAND_2D_ANGLE_ON ? between(0.0f, 360.0f) : 0.0f;
+    platform::RandomStream& random = m_shared.random;
+    p.position = between(random, m_boxMin, m_boxMax);
+    p.velocity = between(random, d.POS_VEL_MIN, d.POS_VEL_MAX);
+    p.acceleration = between(random, d.POS_ACC_MIN, d.POS_ACC_MAX);
+    p.colour = between(random, d.COL_POS_MIN, d.COL_POS_MAX);
+    p.colourVelocity = between(random, d.COL_VEL_MIN, d.COL_VEL_MAX);
+    p.colourAcceleration = between(random, d.COL_ACC_MIN, d.COL_ACC_MAX);
+    p.size = between(random, d.SIZ_POS_MIN, d.SIZ_POS_MAX);
+    p.sizeVelocity = between(random, d.SIZ_VEL_MIN, d.SIZ_VEL_MAX);
+    p.sizeAcceleration = between(random, d.SIZ_ACC_MIN, d.SIZ_ACC_MAX);
+    p.angle = d.RAND_2D_ANGLE_ON ? between(random, 0.0f, 360.0f) : 0.0f;
     if (d.SPHERE_RESTRICT_ON) {
         const Vec3d out = p.position.subtract(m_centre);
         const double distance = out.length();

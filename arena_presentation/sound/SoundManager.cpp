@@ -298,6 +298,10 @@ void SoundManager::onWonWubCockPitEv(WonWubCockPitEv& /*event*/) {
 }
 
 void SoundManager::onSoundEv(SoundEv& event) {
+    if (event.played) {
+        return;
+    }
+    event.played = true;
     if (event.kind >= 0 && event.kind < static_cast<int>(effectOfKind.size()) &&
         effectOfKind[static_cast<std::size_t>(event.kind)] >= 0) {
         play(static_cast<Effect>(effectOfKind[static_cast<std::size_t>(event.kind)]));

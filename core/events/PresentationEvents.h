@@ -18,6 +18,9 @@ public:
     explicit SoundEv(int aKind = 0) : kind(aKind) {}
 
     int kind {0};
+    // Set by the sound manager that played it. An event handed to the sound manager itself
+    // reaches its handler twice (once as its receiver, once as the target); it plays once.
+    bool played {false};
 };
 
 class DownloadedGamePicEv : public EventOf<EventId::DownloadedGamePicEv> {

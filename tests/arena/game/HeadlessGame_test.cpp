@@ -280,7 +280,12 @@ TEST(HeadlessGame, TheSameCaptureRunTwiceLeavesTheSameTrace) {
         captureEverythingAtTen(run, result);
         traces.push_back(run.traceLines());
     }
-    EXPECT_EQ(traces[0], traces[1]);
+    // Where they part, when they do: the whole traces are too long to read in a failure.
+    const auto [first, second] =
+        std::mismatch(traces[0].begin(), traces[0].end(), traces[1].begin(), traces[1].end());
+    EXPECT_TRUE(first == traces[0].end() && second == traces[1].end())
+        << "line " << (first - traces[0].begin()) << ": \"" << (first != traces[0].end() ? *first : "(end)")
+        << "\" against \"" << (second != traces[1].end() ? *second : "(end)") << "\"";
 }
 
 TEST(HeadlessGame, TheSecondGameOfALevelReadsNoTablesAgain) {

@@ -71,12 +71,31 @@ protected:
             });
         return *manager;
     }
+    // The game's own sound manager, on a recording device: the one the events' routes reach.
+    SoundManager& makeInGame() {
+        ArenaComponents parts;
+        parts.soundManager = [this](VGGame& owner) {
+            return std::make_unique<SoundManager>(
+                gameFolder, owner, &owner,
+                [this](bool viaComponentObject, std::unique_ptr<platform::audio::SoundDevice>& made) {
+                    askedForComponentObject = viaComponentObject;
+                    auto recording = std::make_unique<RecordingSoundDevice>();
+                    device = recording.get();
+                    made = std::move(recording);
+                    return 0;
+                });
+        };
+        remakeGame(parts);
+        inGame = dynamic_cast<SoundManager*>(game->soundManager());
+        return *inGame;
+    }
     // The effect each playing copy is a copy of, by the reader they share.
     std::vector<int> playingEffects() const {
+        const SoundManager& sounds = inGame != nullptr ? *inGame : *manager;
         std::vector<int> effects;
-        for (const auto& copy : manager->playing()) {
+        for (const auto& copy : sounds.playing()) {
             for (int e = 0; e < SoundManager::effectCount; ++e) {
-                const Sound* effect = manager->effect(static_cast<SoundManager::Effect>(e));
+                const Sound* effect = sounds.effect(static_cast<SoundManager::Effect>(e));
                 if (effect != nullptr && effect->reader().lock() == copy->reader().lock()) {
                     effects.push_back(e);
                 }
@@ -88,13 +107,14 @@ protected:
 
     std::string gameFolder;
     std::optional<SoundManager> manager;
+    SoundManager* inGame {nullptr};
     RecordingSoundDevice* device {nullptr};
     bool askedForComponentObject {false};
     leveltest::LogCapture logs;
 };
 
 TEST_F(SoundManagerTest, EachSoundKindPlaysItsEffectAndOthersNothing) {
-    SoundManager& sounds = make();
+    SoundManager& sounds = makeInGame();
     struct Kind {
         int kind;
         int effect; // -1: nothing
@@ -105,16 +125,19 @@ TEST_F(SoundManagerTest, EachSoundKindPlaysItsEffectAndOthersNothing) {
           Kind {8, SoundManager::LaserShot}, Kind {10, SoundManager::Shield}, Kind {11, SoundManager::Nitro},
           Kind {14, SoundManager::messageBits}, Kind {15, -1}}) {
         SCOPED_TRACE(k.kind);
+        // Handed to the manager itself, as the collision pass and the world do, it is both the
+        // event's receiver and its target: one copy all the same.
         SoundEv event(k.kind);
-        sounds.execEvent(event);
+        game->deliverTo(&sounds, event);
         EXPECT_EQ(playingEffects(), k.effect < 0 ? std::vector<int> {} : std::vector<int> {k.effect});
         device->endAll();
         sounds.sweep();
     }
+    // Shots and captures come through the game, which hands them to their receivers once.
     MissileReleasedEv fired;
-    sounds.execEvent(fired);
+    game->execEvent(fired);
     WonWubCockPitEv won;
-    sounds.execEvent(won);
+    game->execEvent(won);
     EXPECT_EQ(playingEffects(), (std::vector<int> {SoundManager::MissileFired, SoundManager::CockpitAddWub}));
     EXPECT_EQ(device->cooperativeLevel, platform::audio::SoundDevice::priorityLevel);
     EXPECT_EQ(device->primaryFormat.samplesPerSec, 22050U);
@@ -123,11 +146,11 @@ TEST_F(SoundManagerTest, EachSoundKindPlaysItsEffectAndOthersNothing) {
 
 TEST_F(SoundManagerTest, TheCapDropsCopiesUntilTheSweepAfterTheyEnd) {
     settings().writeString("Sounds", "maxConcurrentSounds", "2");
-    SoundManager& sounds = make();
-    const auto burst = [&sounds] {
+    SoundManager& sounds = makeInGame();
+    const auto burst = [this] {
         for (int i = 0; i < 3; ++i) {
             MissileReleasedEv fired;
-            sounds.execEvent(fired);
+            game->execEvent(fired);
         }
     };
     burst();
@@ -158,7 +181,7 @@ TEST_F(SoundManagerTest, ADemoGamePlaysAllButTwoEffectsAtTheDemoVolume) {
 }
 
 TEST_F(SoundManagerTest, AHitSoundsByWhatWasHit) {
-    SoundManager& sounds = make();
+    SoundManager& sounds = makeInGame();
     Player player("Player1", Player::local, {});
     Entity& ship = add({.name = "ship", .type = "SPACESHIP", .graphic = "GT_Ship", .motion = "MTP_DINAMIC"});
     const auto ownedBy = [&](const std::string& name, Entity* owner, Player* who, int health) -> Entity& {
@@ -184,13 +207,12 @@ TEST_F(SoundManagerTest, AHitSoundsByWhatWasHit) {
           Hit {"nobody", -1}}) {
         SCOPED_TRACE(hit.name);
         MissileHitEv event("missile", nullptr, nullptr, 0, Vec3d(), hit.name, false, false);
-        sounds.execEvent(event);
+        game->execEvent(event);
         EXPECT_EQ(playingEffects(), hit.effect < 0 ? std::vector<int> {} : std::vector<int> {hit.effect});
         device->endAll();
         sounds.sweep();
     }
-    // The game's own sound manager hears the hits too: both say so for the unknown name.
-    EXPECT_GE(leveltest::LogCapture::count(logs.trace(), "no ett return."), 1);
+    EXPECT_EQ(leveltest::LogCapture::count(logs.trace(), "no ett return."), 1);
 }
 
 TEST_F(SoundManagerTest, MissingAndUnreadableEffectsLeaveTheirSlotsEmpty) {

@@ -6,6 +6,7 @@
 #include "arena_mechanics/collision/CollisionManager.h"
 #include "arena_mechanics/collision/HitCheckerFactory.h"
 #include "arena_mechanics/motion/MotionFactory.h"
+#include "arena_mechanics/weapons/MWeapon.h"
 #include "arena_mechanics/weapons/WeaponManager.h"
 
 ArenaComponents withArenaMechanics(ArenaComponents table) {
@@ -14,6 +15,11 @@ ArenaComponents withArenaMechanics(ArenaComponents table) {
     }
     if (!table.hitChecker) {
         table.hitChecker = &makeHitChecker;
+    }
+    if (!table.weapon) {
+        table.weapon = [](EventTarget* parent, Entity& entity, int ownWeapon) {
+            return std::make_unique<MWeapon>(parent, entity, ownWeapon);
+        };
     }
     if (!table.weaponManager) {
         table.weaponManager = [](VGGame& game) { return std::make_unique<WeaponManager>(&game); };

@@ -65,8 +65,8 @@ VGGame::VGGame(EventTarget* parent, std::string gameFolder, const ArenaComponent
             locatedError(__FILE__, __LINE__, "the arena game was given no motions or weapon manager"));
     }
     if (!m_components.hasPresentation()) {
-        throw Exception(
-            locatedError(__FILE__, __LINE__, "the arena game was given no graphics, particle effects or sound"));
+        throw Exception(locatedError(__FILE__, __LINE__,
+                                     "the arena game was given no graphics, particle effects or sound"));
     }
     if (m_gameFolder.empty() || (m_gameFolder.back() != '\\' && m_gameFolder.back() != '/')) {
         m_gameFolder += '\\';
@@ -198,6 +198,10 @@ void VGGame::execEvent(Event& event) {
 
 void VGGame::dispatch(Event& event) {
     EventTarget::execEvent(event);
+    // The camera is a later receiver of a shot: it reads what the world wrote into the event.
+    if (is<MissileReleasedEv>(event) && m_camera) {
+        m_camera->execEvent(event);
+    }
     if (is<StartGameRunEv>(event)) {
         OnStartGameRunEv(static_cast<StartGameRunEv&>(event));
     } else if (is<LoadGameEv>(event)) {

@@ -6,16 +6,10 @@
 #include "arena/standin/StandInCockpitViewer.h"
 #include "arena/standin/StandInEnemyManager.h"
 #include "arena/standin/StandInMNavigator.h"
-#include "arena/standin/StandInMWeapon.h"
 #include "arena/world/Entity.h"
 
 ArenaComponents ArenaComponents::withStandIns() const {
     ArenaComponents table = *this;
-    if (!table.weapon) {
-        table.weapon = [](EventTarget* parent, Entity& entity, int weaponId) {
-            return std::make_unique<StandInMWeapon>(parent, entity, weaponId);
-        };
-    }
     if (!table.brain) {
         table.brain = [](Entity& entity, const std::string&, double) {
             return std::make_unique<RecordingStandIn>(&entity, "MLogic");

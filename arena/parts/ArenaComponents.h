@@ -100,6 +100,6 @@ struct ArenaComponents {
     // This table with every empty maker that has a stand-in filled with it.
     ArenaComponents withStandIns() const;
     // Whether the makers without a stand-in are there: a game cannot run without them.
-    bool hasMechanics() const { return motion && weaponManager; }
+    bool hasMechanics() const { return motion && weapon && weaponManager; }
     bool hasPresentation() const { return graphic && graphicHolder && particleManager && soundManager; }
 };

@@ -12,4 +12,6 @@ public:
     virtual void reloadWeaponInfo(int weaponType) = 0;
     // The shield power in force; 0 without a shield.
     virtual int shieldPower() const { return 0; }
+    // Engine boosts (nitros) applied whose restore has not come yet.
+    virtual int boostsRunning() const { return 0; }
 };

@@ -31,6 +31,8 @@ public:
         return spawn(effect, position, nullptr);
     }
     virtual void stopSystemsOf(const Entity& entity) = 0;
+    // Ends the effect in a slot: it emits no more and goes when its particles have died.
+    virtual void stopSystem(int /*slot*/) {}
     virtual void update() {}
     // Draws the running effects after the entities; render flag 4 adds their footprints.
     virtual void render(platform::gfx::Device3D& /*device*/, const ParticleCamera& /*camera*/,

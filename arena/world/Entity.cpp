@@ -540,6 +540,12 @@ void Entity::onChangeWeightEv(ChangeWeightEv& event) {
     if (force >= cap) {
         force = cap;
     }
+    // The last restore of overlapping boosts gives the engine its own force back: undoing each
+    // boost by its own factor would leave it weaker after a capped one. The weapon, which has
+    // heard the restore first, knows whether it was the last.
+    if (event.restore && m_weapon && m_weapon->boostsRunning() == 0) {
+        force = m_motionTypeRecord->engineForce;
+    }
     m_motion->setEngineForce(force);
     traceLine("Entity::onChangeWeightEv " + std::to_string(before) + " -> " + std::to_string(force));
 }

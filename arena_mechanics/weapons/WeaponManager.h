@@ -25,8 +25,12 @@ public:
     // The running game's manager; nullptr without a game or when the game has another catalogue.
     static WeaponManager* current();
 
+    // Numbers the entities that weapons deploy in this game, from 0.
+    int nextDeployNumber() { return m_deployCounter++; }
+
 private:
     void ReadWeaponsProp();
 
     std::array<WeaponInfo, weaponTypeCount> m_weapons;
+    int m_deployCounter {0};
 };

@@ -245,18 +245,24 @@ public:
 
 class ShieldPowerEv : public EventOf<EventId::ShieldPowerEv> {
 public:
-    explicit ShieldPowerEv(Entity* anEntity = nullptr, int aPower = 0) : entity(anEntity), power(aPower) {}
+    explicit ShieldPowerEv(Entity* anEntity = nullptr, int aPower = 0, std::string aName = {})
+        : entity(anEntity), power(aPower), name(std::move(aName)) {}
 
     Entity* entity {nullptr};
     int power {0};
+    // The shielded ship's name: only its weapon acts, and a ship gone by then is skipped.
+    std::string name;
 };
 
 class ShockEffectEv : public EventOf<EventId::ShockEffectEv> {
 public:
-    explicit ShockEffectEv(Entity* anEntity = nullptr, bool anOn = false) : entity(anEntity), on(anOn) {}
+    explicit ShockEffectEv(Entity* anEntity = nullptr, bool anOn = false, std::string aName = {})
+        : entity(anEntity), on(anOn), name(std::move(aName)) {}
 
     Entity* entity {nullptr};
     bool on {false};
+    // The shooting ship's name: only its weapon shows the lightning, a ship gone by then none.
+    std::string name;
 };
 
 class EnableWeaponEv : public EventOf<EventId::EnableWeaponEv> {

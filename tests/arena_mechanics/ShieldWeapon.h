@@ -1,11 +1,11 @@
 #pragma once
-// The stand-in weapon of the mechanics' tests, with a shield that a test switches on.
+// The mechanics' weapon with a shield that a test switches on directly.
 
-#include "arena/standin/StandInMWeapon.h"
+#include "arena_mechanics/weapons/MWeapon.h"
 
-class ShieldWeapon : public StandInMWeapon {
+class ShieldWeapon : public MWeapon {
 public:
-    using StandInMWeapon::StandInMWeapon;
+    using MWeapon::MWeapon;
 
     int shieldPower() const override { return power; }
 

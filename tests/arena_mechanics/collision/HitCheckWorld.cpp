@@ -4,7 +4,6 @@
 #include "arena/parts/EntityMotion.h"
 #include "arena/parts/ShockBeamAim.h"
 #include "arena/parts/WeaponCatalogue.h"
-#include "arena/standin/StandInMWeapon.h"
 #include "arena_mechanics/ArenaMechanics.h"
 #include "arena_mechanics/BoxGraphic.h"
 #include "arena_mechanics/ShieldWeapon.h"

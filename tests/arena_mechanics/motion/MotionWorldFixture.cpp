@@ -5,7 +5,6 @@
 
 #include "arena/parts/EntityGraphic.h"
 #include "arena/parts/EntityMotion.h"
-#include "arena/standin/StandInMWeapon.h"
 #include "arena_mechanics/ArenaMechanics.h"
 #include "core/runtime/Clock.h"
 #include "engine/CollisionBody.h"

@@ -56,6 +56,7 @@ bool MBurstCollision::hitTest(Entity& candidate, const Vec3d& candidatePosition,
     } else {
         // The whole damage has been dealt: this is the last check.
         killTimer(_checkTimerId, true);
+        _lastCheck = true;
     }
     if (_damageQuantum < 1) {
         return false;

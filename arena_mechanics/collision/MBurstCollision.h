@@ -17,8 +17,13 @@ public:
     int dealtDamage() const { return _dealtDamage; }
     int damageQuantum() const { return _damageQuantum; }
 
+protected:
+    // A shock ends with the last portion of its damage, not with its first hit.
+    bool endsWithThisHit() const override { return _lastCheck; }
+
 private:
     double _reach {0};
+    bool _lastCheck {false};
     int _totalDamage {0};
     int _dealtDamage {0};
     int _damageQuantum {0};

@@ -94,12 +94,16 @@ void MSweepCollision::checkHits() {
             if (isProtected(*candidate, candidatePosition, hitPoint)) {
                 break;
             }
-            _removeAmmo = _entity.name().find(minePrefix) != 0;
+            _removeAmmo = endsWithThisHit();
             reportHit(candidate, _damage, t);
             break;
         }
     }
     _prevPosition = _position;
+}
+
+bool MSweepCollision::endsWithThisHit() const {
+    return _entity.name().find(minePrefix) != 0;
 }
 
 bool MSweepCollision::hitTest(Entity& candidate, const Vec3d& /*candidatePosition*/, Vec3d& /*hitPoint*/) {

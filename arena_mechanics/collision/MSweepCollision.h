@@ -5,7 +5,6 @@
 
 #include "arena_mechanics/collision/MCollision.h"
 
-
 class MSweepCollision : public MCollision {
 public:
     // The damage is the DAMAGE_HP of the ammunition's weapon record.
@@ -17,6 +16,8 @@ public:
     virtual bool hitTest(Entity& candidate, const Vec3d& candidatePosition, Vec3d& hitPoint);
 
 protected:
+    // Whether this hit ends the ammunition: every hit but a mine's.
+    virtual bool endsWithThisHit() const;
     // The hit's two reports: the MissileHitEv on the game's timers, the WeaponHitEv at once.
     void reportHit(Entity* hitEntity, int damage, double time);
 

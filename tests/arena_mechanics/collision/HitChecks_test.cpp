@@ -461,6 +461,13 @@ TEST_F(HitChecksTest, AShipInReachTakesTheShockInPortionsUntilTheWholeIsDealt) {
     ASSERT_FALSE(aims.empty());
     EXPECT_EQ(aims.back().first, Vec3d(1, 0, 2));
     EXPECT_EQ(aims.back().second, Vec3d(6, 0, 2));
+    // The world keeps the shock until its last portion: only that report ends it.
+    frame(5.01);
+    ASSERT_EQ(missileHits().size(), 35u);
+    for (std::size_t i = 0; i < missileHits().size(); ++i) {
+        EXPECT_EQ(missileHits()[i].hit.removeMissile, i == 34) << i;
+    }
+    EXPECT_EQ(world().getEntityByName("WPN_ELECTRIC_SHOCK1"), nullptr);
 }
 
 TEST_F(HitChecksTest, TheShockReachesOnlyShipsAndPodsWithinTheirRadiusPlusTen) {

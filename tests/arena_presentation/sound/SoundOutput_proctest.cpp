@@ -25,6 +25,8 @@
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
+#include "platform/audio/WaveWriterCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,86 +45,20 @@ using platform::audio::AudioContext;
 using testsupport::readFile;
 using testsupport::TempDir;
 using testsupport::writeFile;
-using Instant = std::chrono::steady_clock::time_point;
+using wavecapture::Instant;
+using wavecapture::loudRuns;
+using wavecapture::loudThreshold;
+using wavecapture::outputRate;
 
 namespace {
 
-constexpr int outputRate = 22050;
-// Samples louder than this count as sound; the effects are far above it, dither and silence below.
-constexpr double loudThreshold = 0.02;
-// How far the writer must have gone past a moment before everything up to it is surely in its
-// file: more than one of its mixing periods.
-constexpr double writerMargin = 0.1;
 constexpr int space = 0x20;
 // The demo's shot sound, a steady tone that no other effect of the installation carries.
 constexpr double shotTone = 880;
 
-std::unique_ptr<TempDir> outputDir;
-
-std::string outputPath() {
-    return outputDir->file("out.wav");
-}
-
-// Where the samples start in the writer's file, or npos while its header is not there yet.
-std::size_t dataStart(const std::string& bytes) {
-    const auto data = bytes.find("data");
-    return data == std::string::npos ? data : data + 8;
-}
-
 // The device of one test: opened at its start, closed before its output is read.
-class SoundOutput : public testing::Test {
+class SoundOutput : public wavecapture::WaveWriterTest {
 protected:
-    void SetUp() override {
-        std::filesystem::remove(outputPath());
-        m_opening = std::chrono::steady_clock::now();
-        AudioContext::shared().reopen();
-        ASSERT_TRUE(AudioContext::shared().available());
-    }
-    void TearDown() override { AudioContext::shared().close(); }
-
-    // Waits until the writer has put out what the device mixed up to the moment and a little
-    // more. It mixes in step with real time from a moment after m_opening.
-    void waitForWriterPast(Instant moment) const {
-        const double seconds = std::chrono::duration<double>(moment - m_opening).count() + writerMargin;
-        const auto wanted = static_cast<std::size_t>(seconds * outputRate);
-        const bool caughtUp = testsupport::waitUntil([&] {
-            std::error_code notYet;
-            if (std::filesystem::file_size(outputPath(), notYet) < 2 * wanted || notYet) {
-                return false;
-            }
-            const std::string bytes = readFile(outputPath());
-            const std::size_t start = dataStart(bytes);
-            return start != std::string::npos && start <= bytes.size() &&
-                   (bytes.size() - start) / 2 >= wanted;
-        });
-        EXPECT_TRUE(caughtUp) << "the writer never reached " << seconds << " s";
-    }
-
-    // The device's samples as -1..1 values. Closes the device, which gives the file its final
-    // sizes; the samples run to the end of the file. Every sound must be gone before.
-    static std::vector<double> deviceOutput() {
-        AudioContext::shared().close();
-        const std::string bytes = readFile(outputPath());
-        const auto format = bytes.find("fmt ");
-        const auto data = bytes.find("data");
-        EXPECT_NE(format, std::string::npos);
-        EXPECT_NE(data, std::string::npos);
-        std::vector<double> samples;
-        if (format == std::string::npos || data == std::string::npos) {
-            return samples;
-        }
-        auto le16 = [&](std::size_t at) {
-            return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                             (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
-        };
-        EXPECT_EQ(le16(format + 10), 1);  // channels
-        EXPECT_EQ(le16(format + 22), 16); // bits
-        for (std::size_t at = data + 8; at + 1 < bytes.size(); at += 2) {
-            samples.push_back(le16(at) / 32768.0);
-        }
-        return samples;
-    }
-
     // Plays the sound once to its end and waits until the writer has put out what followed.
     void playToEnd(Sound& sound) const {
         sound.play(false);
@@ -130,35 +66,7 @@ protected:
         EXPECT_TRUE(testsupport::waitUntil([&] { return !sound.isPlaying(); }));
         waitForWriterPast(std::chrono::steady_clock::now());
     }
-
-private:
-    Instant m_opening;
 };
-
-// The loud stretches of a signal, each as its samples; gaps shorter than gapSamples are bridged.
-std::vector<std::vector<double>> loudRuns(const std::vector<double>& signal) {
-    constexpr std::size_t gapSamples = outputRate / 20;
-    std::vector<std::vector<double>> runs;
-    std::size_t i = 0;
-    while (i < signal.size()) {
-        if (std::abs(signal[i]) <= loudThreshold) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        std::size_t lastLoud = i;
-        while (end < signal.size() && end - lastLoud < gapSamples) {
-            if (std::abs(signal[end]) > loudThreshold) {
-                lastLoud = end;
-            }
-            ++end;
-        }
-        runs.emplace_back(signal.begin() + static_cast<std::ptrdiff_t>(i),
-                          signal.begin() + static_cast<std::ptrdiff_t>(lastLoud + 1));
-        i = end;
-    }
-    return runs;
-}
 
 double peak(const std::vector<double>& run) {
     double most = 0.0;
@@ -327,21 +235,10 @@ TEST_F(SoundOutput, TheDemoPlaysItsScriptedMusic) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    outputDir = std::make_unique<TempDir>();
-    writeFile(outputDir->file("alsoft.conf"), "[general]\n"
-                                              "channels = mono\n"
-                                              "sample-type = int16\n"
-                                              "frequency = " +
-                                                  std::to_string(outputRate) +
-                                                  "\n"
-                                                  "[wave]\n"
-                                                  "file = " +
-                                                  outputPath() + "\n");
-    ::setenv("ALSOFT_CONF", outputDir->file("alsoft.conf").c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    wavecapture::useWaveWriter();
     // The game writes its logs into the working folder: this run's own.
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(outputDir->path());
+    std::filesystem::current_path(wavecapture::outputFolder().path());
     const int result = RUN_ALL_TESTS();
     std::filesystem::current_path(previous);
     return result;

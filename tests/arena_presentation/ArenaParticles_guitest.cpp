@@ -1,8 +1,8 @@
 // The program started as a user starts it, its level-1 game with the test fountain on: the same
 // picture as without it, brighter where the fountain stands ahead of the ship.
 
+#include "arena/game/ArenaProgramRun.h"
 #include "core/settings/IniFile.h"
-#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 #include "support/WxTestApp.h"
 
@@ -20,37 +20,14 @@ namespace {
 
 const auto* const app = testsupport::addWxTestApp("arena_presentation_guitests");
 
-// Level 1's game in a copy of the demo installation, its picture taken after two seconds of game
-// time; the installation's own settings, with ShowParticle as given.
+// Level 1's game of the program, with the test fountain on or off.
 std::optional<wxImage> gamePicture(bool showParticle, const std::filesystem::path& shot) {
-    const testsupport::TempDir install;
-    const testsupport::TempDir profile;
-    const testsupport::TempDir runtime;
-    const testsupport::TempDir work;
-    std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
-    const std::filesystem::path settings = install.path() / "WUBNovaWar" / "WUBNovaWar.ini";
-    std::filesystem::copy_file(DEDU_CONTENT_DIR "/WUBNovaWar/WUBNovaWar.ini", settings,
-                               std::filesystem::copy_options::overwrite_existing);
-    IniFile(settings.string()).writeString("Main Settings", "ShowParticle", showParticle ? "1" : "0");
-    const std::string root = install.path().string();
-    std::ofstream(profile.file("profile.ini"))
-        << "[InstallUS]\nQuorvanaPath=" << root << "\nLocalServerDataPath=" << root
-        << "\nSkinFullFileName=" << root
-        << "/Skin/MirabelQV600_800/skin.ini\nstarterModule=Album\nUser_id=demo\n";
-    ::setenv("DEDU_ARENA_LEVEL", "1", 1);
-    ::setenv("DEDU_SCREENSHOT", shot.c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    const pid_t program =
-        testsupport::startProgram(DEDU_PROGRAM, work.path(), profile.path(), runtime.path());
-    ::unsetenv("DEDU_ARENA_LEVEL");
-    ::unsetenv("DEDU_SCREENSHOT");
-    int status = -1;
-    if (!testsupport::waitForExit(program, std::chrono::seconds(120), status)) {
-        testsupport::stopProgram(program, std::chrono::seconds(10));
-        return std::nullopt;
-    }
+    const arenatest::ArenaProgramRun run =
+        arenatest::runArenaProgram(shot, [showParticle](const auto& settings) {
+            IniFile(settings.string()).writeString("Main Settings", "ShowParticle", showParticle ? "1" : "0");
+        });
     wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(shot.string()), wxBITMAP_TYPE_PNG)) {
+    if (!run.succeeded() || !image.LoadFile(wxString::FromUTF8(shot.string()), wxBITMAP_TYPE_PNG)) {
         return std::nullopt;
     }
     return image;

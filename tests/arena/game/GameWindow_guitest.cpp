@@ -1,6 +1,7 @@
 // The game window on the test's X server: the frame, what its GL device draws, a scenario played
 // with it, and the program opening a game straight away.
 
+#include "ArenaProgramRun.h"
 #include "HeadlessGame.h"
 #include "Scenarios.h"
 
@@ -136,36 +137,11 @@ TEST(GameWindowScenario, ArrowsAndSpacePlayTheSameOnTheScreen) {
 }
 
 TEST(ArenaProgram, ALevelOpensAtStartAndItsPictureShowsTheLevel) {
-    const testsupport::TempDir install;
-    const testsupport::TempDir profile;
-    const testsupport::TempDir runtime;
     const testsupport::TempDir work;
-    // The game writes into its installation: it plays in a copy.
-    std::filesystem::copy(DEDU_DEMO_DIR, install.path(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(DEDU_CONTENT_DIR "/WUBNovaWar/WUBNovaWar.ini",
-                               install.path() / "WUBNovaWar" / "WUBNovaWar.ini",
-                               std::filesystem::copy_options::overwrite_existing);
-    const std::string root = install.path().string();
-    std::ofstream(profile.file("profile.ini"))
-        << "[InstallUS]\nQuorvanaPath=" << root << "\nLocalServerDataPath=" << root
-        << "\nSkinFullFileName=" << root
-        << "/Skin/MirabelQV600_800/skin.ini\nstarterModule=Album\nUser_id=demo\n";
     const std::filesystem::path shot = work.path() / "shots" / "arena.png";
-    ::setenv("DEDU_ARENA_LEVEL", "1", 1);
-    ::setenv("DEDU_SCREENSHOT", shot.c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    const pid_t program =
-        testsupport::startProgram(DEDU_PROGRAM, work.path(), profile.path(), runtime.path());
-    ::unsetenv("DEDU_ARENA_LEVEL");
-    ::unsetenv("DEDU_SCREENSHOT");
-    int status = -1;
-    const bool ended = testsupport::waitForExit(program, std::chrono::seconds(120), status);
-    if (!ended) {
-        testsupport::stopProgram(program, std::chrono::seconds(10));
-    }
-    ASSERT_TRUE(ended) << "the program never took its picture";
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const arenatest::ArenaProgramRun run = arenatest::runArenaProgram(shot);
+    ASSERT_TRUE(run.ended) << "the program never took its picture";
+    EXPECT_TRUE(run.succeeded());
 
     wxImage image;
     ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(shot.string()), wxBITMAP_TYPE_PNG));

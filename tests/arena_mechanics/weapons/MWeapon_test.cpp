@@ -166,6 +166,18 @@ TEST_F(MWeaponTest, AVolleyFiresItsBurstOnTheClockAndWaitsForItsDelay) {
     EXPECT_EQ(shots("WPN_MACHINE_GUN"), 2) << "the first shot lived its 2 s";
 }
 
+// Nothing consults the ready flag: the pace of shots is the sender's.
+TEST_F(MWeaponTest, AWeaponThatIsNotReadyFiresAllTheSame) {
+    MWeapon& weapon = weaponOf(*ship);
+    weapon.reloadWeaponInfo(machineGun);
+    fire(*ship, machineGun);
+    tickAt(10.0);
+    ASSERT_EQ(weapon.currentWeapon().ready, 0);
+    fire(*ship, machineGun);
+    tickAt(10.01);
+    EXPECT_EQ(shots("WPN_MACHINE_GUN"), 2);
+}
+
 TEST_F(MWeaponTest, ABonusRunsOutMidBurstAndItsLastShotStillFliesAsTheBonus) {
     MWeapon& weapon = weaponOf(*ship);
     weapon.reloadWeaponInfo(laser);
@@ -329,6 +341,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, Explosions,
                          [](const ::testing::TestParamInfo<TouchCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The collision pass tells both ships of their touch: each weapon sets off the enemy, so the
+// player's ship takes the blast twice.
+TEST_F(MWeaponTest, BothShipsHearTheTouchAndTheBlastComesTwice) {
+    Entity& enemy = add({.name = "enemy",
+                         .type = "SPACESHIP",
+                         .graphic = "GT_Ship",
+                         .motion = "MTP_DINAMIC",
+                         .position = {5, 0, 0},
+                         .health = 100,
+                         .weapon = defaultMissile});
+    own(enemy, Player::opponent, opponent.get());
+    EntityCollidedEv toShip(10.0, ship, &enemy);
+    ship->execEvent(toShip);
+    EntityCollidedEv toEnemy(10.0, &enemy, ship);
+    enemy.execEvent(toEnemy);
+    EXPECT_EQ(ship->health(), 40);
+    EXPECT_EQ(enemy.health(), 40);
+}
 
 TEST_F(MWeaponTest, MinersLayNumberedMinesAtTheEndOfTheirAnimation) {
     levels.add("ENTITYTYPES", {{"ID", "ETP_Mine"},
